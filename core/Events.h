@@ -1,0 +1,56 @@
+// The event record's data file "Vorn.dat": reading, parsing and writing.
+#pragma once
+
+#include <string>
+
+#include "core/State.h"
+
+using dat = MainWindowState::dat;
+
+// ---- Byte helpers ---------------------------------------------------------
+// They work on bytes of texts of any length (no fixed buffers).
+// Ends the text at byte n (0-based); n == -1 (separator absent) leaves it.
+void CutAt(std::string& text, int n);
+// Keeps only the last n bytes; n >= length keeps the whole text.
+std::string& KeepTail(std::string& text, int n);
+// 1-based position of the first c, 0 when there is none.
+int FindChar(const std::string& text, char c);
+int CountChar(const std::string& text, char c);
+// Removes one trailing line feed, if there is one.
+void StripNewline(std::string& text);
+
+// ---- Lines ------------------------------------------------------------------
+// Fills dateText, timeText, name, option and duration from entry.line; a line
+// with exactly two commas is completed with ", ,0" first. Raises
+// EConvertError when the duration is not an integer.
+void ParseEventLine(MainWindowState& form, dat& entry, int index);
+
+// currentName = entry.name; year/month/day from dateText ('/'), hour/minute/
+// second from timeText (':'); dayOfWeek and millisecond are left alone. Raises
+// EConvertError when a part is not an integer.
+void DecodeEventStart(MainWindowState& form, const dat& entry, DateParts& parts);
+
+// Whether the entry's start decodes to a real calendar date and time (the
+// check LoadEvents applies; it changes nothing).
+bool EventStartIsValid(const dat& entry, AnsiString& reason);
+
+// ---- The file ---------------------------------------------------------------
+extern const char* const kDataFileName;  // "Vorn.dat"
+
+// Reads the data file into the table. Returns false (and leaves the table
+// alone) when the file cannot be opened. Lines of any length are read whole;
+// CR LF and bare LF both end a line. A line that cannot be read as an event
+// (ParseEventLine fails, or its start is not a date and time) and every line
+// once the table is full go to form.keptLines instead of the table.
+bool LoadEvents(MainWindowState& form);
+
+// The text of the one message that reports the lines LoadEvents could not
+// read; empty when there were none.
+AnsiString DescribeUnreadableLines(const MainWindowState& form);
+
+// Writes the table (then form.keptLines) when dataChanged is 1, each line
+// followed by CR LF, replacing the file in one atomic step; deletes the file
+// when the table is empty and no kept line remains. Returns false when the
+// file could not be written, with the system's reason in `error`; the file
+// on disk is then untouched.
+bool SaveEvents(MainWindowState& form, AnsiString& error);

@@ -1,0 +1,17 @@
+// Recurrence: the current occurrence of an event, its end and days left.
+#pragma once
+
+#include <cstdint>
+
+#include "core/State.h"
+
+extern const std::int32_t DaysInMonth[12];
+
+int IsLeapYear(Word year);
+// endParts and endTime from startParts plus the duration (1439 for 'B').
+void ComputeEnd(MainWindowState& form, std::int32_t duration, char option);
+// Steps form.startParts (the event's stored start) to the current
+// occurrence; sets nowTime, nowParts, startTime, endParts, endTime,
+// passCount and entry.daysLeft. Same results as stepping one period at a
+// time, in bounded time for any start and moment.
+void ComputeOccurrence(MainWindowState& form, MainWindowState::dat& entry);

@@ -1,0 +1,15 @@
+// The one place where CP932 bytes meet Unicode. Used only at the edge: where
+// text goes to or comes from Qt, the user's typing, or the system's messages.
+#pragma once
+
+#include <string>
+
+#include "System.h"
+
+// CP932 bytes to UTF-8. Bytes that are not valid CP932 become U+FFFD.
+std::string Cp932ToUtf8(const std::string& bytes);
+// UTF-8 to CP932. Characters CP932 cannot hold become '?'.
+std::string Utf8ToCp932(const std::string& utf8);
+// Text in the process locale's charset (as strerror or nl_langinfo give it)
+// to CP932.
+AnsiString LocaleTextToAnsi(const char* text);

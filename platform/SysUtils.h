@@ -1,0 +1,74 @@
+// Date, time and number routines of the library stand-in, the one clock
+// seam, and the regional settings. Window-free.
+#pragma once
+
+#include <functional>
+
+#include "System.h"
+
+// ---- The clock ---------------------------------------------------------
+// Everything that needs the present moment calls Now(); nothing else in the
+// program reads time. Tests replace the source.
+using ClockSource = std::function<TDateTime()>;
+// Local date and time with milliseconds, from the clock source.
+TDateTime Now();
+// Installs a clock source; an empty function restores the system clock.
+void SetClockSource(ClockSource source);
+// Convenience for tests: a clock standing still at `moment`.
+void SetFixedClock(TDateTime moment);
+
+// ---- Encoding and decoding ---------------------------------------------
+// Raise EConvertError for a date (year 1..9999) or time (h<24, m<60, s<60,
+// ms<1000) that does not exist.
+TDateTime EncodeDate(Word year, Word month, Word day);
+TDateTime EncodeTime(Word hour, Word min, Word sec, Word msec);
+// Like the above but report failure instead of raising.
+bool TryEncodeDate(Word year, Word month, Word day, TDateTime& out);
+bool TryEncodeTime(Word hour, Word min, Word sec, Word msec, TDateTime& out);
+// The value is rounded to the millisecond first; the day is its floor.
+void DecodeDate(TDateTime t, Word& year, Word& month, Word& day);
+void DecodeTime(TDateTime t, Word& hour, Word& min, Word& sec, Word& msec);
+// 1 = Sunday ... 7 = Saturday.
+int DayOfWeek(TDateTime t);
+bool IsLeapYearGregorian(int year);
+
+// ---- Regional settings ---------------------------------------------------
+// Texts are CP932. Loaded from the process's locale by
+// LoadRegionalSettingsFromLocale() (after setlocale(LC_ALL, "")); tests set
+// them with SetRegionalSettings().
+struct RegionalSettings {
+    char DateSeparator = '/';
+    char TimeSeparator = ':';
+    char ThousandSeparator = ',';
+    char DecimalSeparator = '.';
+    AnsiString ShortDayNames[7] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};  // [0] = Sunday
+};
+const RegionalSettings& GetRegionalSettings();
+void SetRegionalSettings(const RegionalSettings& s);
+void LoadRegionalSettingsFromLocale();
+// The Japanese defaults: '/', ':', ',', '.', 日 月 火 水 木 金 土.
+RegionalSettings JapaneseRegionalSettings();
+
+// ---- Formatting -----------------------------------------------------------
+// Patterns: yyyy yy m mm (minutes right after h/hh) d dd ddd dddd h hh n nn
+// s ss, '/' and ':' as the locale's separators, text in "..." or '...'
+// literal, anything else copied.
+AnsiString FormatDateTime(const AnsiString& format, TDateTime t);
+
+enum TFloatFormat { ffGeneral, ffExponent, ffFixed, ffNumber };
+// ffNumber: rounded to `precision` significant digits and to `digits`
+// decimals, thousands separator, at least one digit before the decimal
+// separator, exactly `digits` decimals; scientific form when the integer
+// part has more digits than `precision`.
+AnsiString FloatToStrF(long double value, TFloatFormat format, int precision, int digits);
+
+AnsiString IntToStr(long long value);
+// Decimal with optional sign and surrounding blanks, or '$'/'0x' hex; the
+// result must fit 32 bits. Raises EConvertError "'%s' は整数ではありません".
+int StrToInt(const AnsiString& s);
+int StrToIntDef(const AnsiString& s, int def);
+bool TryStrToInt(const AnsiString& s, int& out);
+
+// Raises EConvertError for a text that is not an integer, with the library's
+// message.
+[[noreturn]] void ThrowNotAnInteger(const AnsiString& s);

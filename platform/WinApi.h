@@ -1,0 +1,37 @@
+// Operating-system services the program uses, mapped onto this platform.
+// Window-free.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "System.h"
+
+// Stands in for the Windows directory: $XDG_CONFIG_HOME, or ~/.config when
+// that is unset or empty; created when missing.
+std::string SettingsDirectory();
+
+// Maps a Windows path to a path on this system:
+//  - a bare or relative name with no drive ("Vorn.dat") stays relative to the
+//    current directory;
+//  - a path beginning with the Windows directory "C:\windows\" (any case)
+//    maps into SettingsDirectory(), provided the rest is a plain file name
+//    (no separator, not "." or "..");
+//  - anything else (another drive or folder) maps to nothing: it cannot be
+//    touched.
+std::optional<std::string> MapWindowsPath(const AnsiString& path);
+
+// Deletes a file given a Windows path; false when it could not (or the path
+// maps to nothing).
+bool DeleteFileA(const AnsiString& path);
+
+// Whether the file opens for reading (the text-stream test "rt").
+bool FileOpensForReading(const AnsiString& path);
+
+// Replaces the file at `path` with `content` in one step: the bytes go to a
+// new file beside it, are flushed to disk, and the new file is renamed over
+// the old one (then the directory is flushed). The old file keeps its content
+// until the rename, whatever happens before it. An existing file's permission
+// bits are kept. On failure returns false and sets `error` to the system's
+// reason (locale text converted to CP932).
+bool WriteFileAtomically(const std::string& path, const std::string& content, AnsiString& error);

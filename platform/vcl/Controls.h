@@ -1,0 +1,155 @@
+// Visual half of the component-library stand-in: the control tree.
+// The model here (positions, captions, checked states, activation) is the
+// authority; Qt only draws it and delivers input. This header includes no
+// Qt header, so the windows' units build without Qt's headers.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "platform/System.h"
+
+class QWidget;
+class TWinControl;
+class TForm;
+
+// Virtual-key codes the program uses.
+enum : Word {
+    VK_BACK = 8, VK_TAB = 9, VK_RETURN = 13, VK_SHIFT = 16, VK_CONTROL = 17,
+    VK_ESCAPE = 27, VK_SPACE = 32, VK_PRIOR = 33, VK_NEXT = 34, VK_END = 35,
+    VK_HOME = 36, VK_LEFT = 37, VK_UP = 38, VK_RIGHT = 39, VK_DOWN = 40,
+    VK_INSERT = 45, VK_DELETE = 46, VK_F1 = 112,
+};
+
+// Shift state of a key event: a set of these bits.
+enum TShiftStateBit : unsigned { ssShift = 1, ssAlt = 2, ssCtrl = 4 };
+using TShiftState = unsigned;
+
+using TNotifyEvent = std::function<void(TObject* Sender)>;
+using TKeyEvent = std::function<void(TObject* Sender, Word& Key, TShiftState Shift)>;
+using TCloseQueryEvent = std::function<void(TObject* Sender, bool& CanClose)>;
+
+// A font as the library describes it. Height < 0 is the character height in
+// pixels (-13: 13 pixels). The Japanese names "ＭＳ Ｐゴシック" and
+// "ＭＳ ゴシック" are drawn with IPAPGothic and IPAGothic.
+struct TFont {
+    AnsiString Name = "ＭＳ Ｐゴシック";
+    int Height = -12;
+    bool Bold = false;
+};
+
+// Owns its children: destroying a component destroys what it owns.
+class TComponent : public TObject {
+public:
+    explicit TComponent(TComponent* owner);
+    ~TComponent() override;
+    TComponent(const TComponent&) = delete;
+    TComponent& operator=(const TComponent&) = delete;
+
+    TComponent* Owner() const { return owner_; }
+    // The control name ("Label1"): for the program and tests only; never
+    // shown and never given to screen readers.
+    const AnsiString& Name() const { return name_; }
+    void SetName(const AnsiString& name) { name_ = name; }
+
+private:
+    TComponent* owner_;
+    std::vector<TComponent*> owned_;
+    AnsiString name_;
+};
+
+// Positions are in the parent's client pixels; a form's are screen pixels of
+// its outer frame.
+class TControl : public TComponent {
+public:
+    ~TControl() override;
+
+    TWinControl* Parent() const { return parent_; }
+    // The form the control stands on (a form is its own).
+    TForm* ParentForm() const;
+
+    int Left() const { return left_; }
+    int Top() const { return top_; }
+    int Width() const { return width_; }
+    int Height() const { return height_; }
+    virtual void SetLeft(int v);
+    virtual void SetTop(int v);
+    virtual void SetWidth(int v);
+    virtual void SetHeight(int v);
+    void SetBounds(int left, int top, int width, int height);
+
+    bool Visible() const { return visible_; }
+    virtual void SetVisible(bool v);
+    void Show() { SetVisible(true); }
+    void Hide() { SetVisible(false); }
+
+    bool Enabled() const { return enabled_; }
+    virtual void SetEnabled(bool v);
+
+    // Shown as a tooltip when the form's ShowHint is true, and always given to
+    // screen readers as the accessible description.
+    const AnsiString& Hint() const { return hint_; }
+    void SetHint(const AnsiString& hint);
+
+    const TFont& Font() const { return font_; }
+    void SetFont(const TFont& font);
+
+    TNotifyEvent OnClick;
+
+    // The Qt widget that draws this control (null before it exists). For the
+    // stand-in and tests only.
+    QWidget* Widget() const { return widget_; }
+
+protected:
+    // `parent` is the owner too; null only for forms.
+    TControl(TWinControl* parent, QWidget* widget);
+    void AdoptWidget(QWidget* widget);
+    // Pushes geometry, visibility, enabled state, font and hint to Qt.
+    virtual void ApplyGeometry();
+    void ApplyFont();
+    void ApplyHint();
+
+    TWinControl* parent_ = nullptr;
+    QWidget* widget_ = nullptr;
+    int left_ = 0, top_ = 0, width_ = 0, height_ = 0;
+    bool visible_ = true;
+    bool enabled_ = true;
+    AnsiString hint_;
+    TFont font_;
+    bool parentFont_ = true;
+
+    friend class TWinControl;
+};
+
+class TWinControl : public TControl {
+public:
+    int TabOrder() const { return tabOrder_; }
+    void SetTabOrder(int order);
+    bool TabStop() const { return tabStop_; }
+    void SetTabStop(bool v);
+    bool Focused() const;
+    void SetFocus();
+
+    const std::vector<TControl*>& Controls() const { return controls_; }
+    // Client area size (equal to Width/Height for plain containers).
+    virtual int ClientWidth() const { return width_; }
+    virtual int ClientHeight() const { return height_; }
+    // Child widgets are placed on this widget (a group box's or form's client
+    // area).
+    virtual QWidget* ClientWidget() const { return widget_; }
+
+protected:
+    using TControl::TControl;
+    void AddChild(TControl* c);
+    void RemoveChild(TControl* c);
+    void ApplyTabOrder();
+    // Called when the client size changes, to lay out bottom-aligned children.
+    void RealignChildren();
+
+    std::vector<TControl*> controls_;
+    int tabOrder_ = -1;
+    bool tabStop_ = true;
+
+    friend class TControl;
+};

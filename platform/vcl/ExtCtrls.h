@@ -1,0 +1,38 @@
+// Panels, the status bar, and the timer (whose logic is window-free).
+#pragma once
+
+#include "platform/Timer.h"
+#include "platform/vcl/Controls.h"
+
+enum TBevelCut { bvNone, bvLowered, bvRaised };
+
+// A container drawn with an inner and an outer bevel. Children it is not the
+// parent of may stand over it (a panel drawn behind check boxes of its
+// parent): it is stacked below the siblings created after it.
+class TPanel : public TWinControl {
+public:
+    explicit TPanel(TWinControl* parent);
+    TBevelCut BevelInner() const { return bevelInner_; }
+    void SetBevelInner(TBevelCut b);
+    TBevelCut BevelOuter() const { return bevelOuter_; }
+    void SetBevelOuter(TBevelCut b);
+    const AnsiString& Caption() const { return caption_; }
+    void SetCaption(const AnsiString& caption);
+
+private:
+    TBevelCut bevelInner_ = bvNone;
+    TBevelCut bevelOuter_ = bvRaised;
+    AnsiString caption_;
+};
+
+// A status bar aligned to the bottom of its parent's client area, as wide as
+// it; it follows the client area when that changes size.
+class TStatusBar : public TWinControl {
+public:
+    explicit TStatusBar(TWinControl* parent);
+    bool SimplePanel() const { return simplePanel_; }
+    void SetSimplePanel(bool v) { simplePanel_ = v; }
+
+private:
+    bool simplePanel_ = false;
+};

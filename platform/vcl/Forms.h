@@ -1,0 +1,155 @@
+// Forms, the application object, activation and message boxes.
+#pragma once
+
+#include <functional>
+#include <vector>
+
+#include "platform/vcl/Controls.h"
+
+enum TFormBorderStyle { bsNone, bsSingle, bsSizeable, bsDialog };
+
+// Outer size = client size + this allowance (frame and caption), for every
+// bordered style: a form 250 high has a client area 223 high.
+constexpr int kFrameWidthAllowance = 6;
+constexpr int kFrameHeightAllowance = 27;
+
+// A top-level window. Left/Top/Width/Height are those of the outer frame.
+//
+// Activation: one form of the program is active at a time (TApplication keeps
+// the model). Show() makes the form visible, brings it to the front and
+// activates it (the form that was active gets OnDeactivate first, then this
+// one OnActivate). Hide() of the active form activates the front-most form
+// still visible. A click on another of the program's windows activates it;
+// switching to another program changes nothing.
+//
+// Keys: with KeyPreview, OnKeyDown/OnKeyUp see every key before the focused
+// control; a handler that sets Key to 0 keeps it from the control. A key the
+// handler hid the form with goes no further.
+//
+// Closing (the window manager's close, Alt+F4, Close()): the main form asks
+// OnCloseQuery and, if allowed, ends the program; another form hides.
+class TForm : public TWinControl {
+public:
+    explicit TForm(TComponent* owner);
+    ~TForm() override;
+
+    const AnsiString& Caption() const { return caption_; }
+    void SetCaption(const AnsiString& caption);
+
+    int ClientWidth() const override;
+    int ClientHeight() const override;
+    void SetClientWidth(int w);
+    void SetClientHeight(int h);
+    void SetLeft(int v) override;
+    void SetTop(int v) override;
+    void SetWidth(int v) override;
+    void SetHeight(int v) override;
+    void SetVisible(bool v) override;
+    QWidget* ClientWidget() const override;
+
+    TFormBorderStyle BorderStyle() const { return borderStyle_; }
+    void SetBorderStyle(TFormBorderStyle s);
+    bool KeyPreview() const { return keyPreview_; }
+    void SetKeyPreview(bool v) { keyPreview_ = v; }
+    bool ShowHint() const { return showHint_; }
+    void SetShowHint(bool v);
+    TWinControl* ActiveControl() const;
+    void SetActiveControl(TWinControl* c);
+
+    bool Active() const;
+    void Close();
+
+    TNotifyEvent OnCreate;
+    TNotifyEvent OnActivate;
+    TNotifyEvent OnDeactivate;
+    TCloseQueryEvent OnCloseQuery;
+    TKeyEvent OnKeyDown;
+    TKeyEvent OnKeyUp;
+
+private:
+    AnsiString caption_;
+    TFormBorderStyle borderStyle_ = bsSizeable;
+    bool keyPreview_ = false;
+    bool showHint_ = false;
+    TWinControl* activeControl_ = nullptr;
+    class FormWindow* window_ = nullptr;
+
+    friend class TApplication;
+    friend class FormWindow;
+};
+
+// Message box flags and answers (the Windows values).
+enum : int {
+    MB_OK = 0x0, MB_OKCANCEL = 0x1, MB_YESNO = 0x4,
+    MB_ICONERROR = 0x10, MB_ICONQUESTION = 0x20, MB_ICONWARNING = 0x30, MB_ICONINFORMATION = 0x40,
+    MB_DEFBUTTON1 = 0x0, MB_DEFBUTTON2 = 0x100,
+};
+enum : int { IDOK = 1, IDCANCEL = 2, IDYES = 6, IDNO = 7 };
+
+// The application object. One exists at a time, reachable as `Application`.
+class TApplication : public TComponent {
+public:
+    TApplication();
+    ~TApplication() override;
+
+    void Initialize();
+    // Creates a form, stores it in `ref` before its constructor runs (as the
+    // library does), then runs its OnCreate through the handler guard. The
+    // first form created is the main form; the others stay hidden.
+    template <class T>
+    void CreateForm(T*& ref) {
+        T* f = static_cast<T*>(::operator new(sizeof(T)));
+        ref = f;
+        new (f) T(this);
+        FormCreated(f);
+    }
+
+    TForm* MainForm() const { return mainForm_; }
+    TForm* ActiveForm() const { return active_; }
+    const AnsiString& Title() const { return title_; }
+
+    // Shows the main form and runs the message loop until the program ends.
+    void Run();
+    // Shows the main form without entering the loop (tests run the loop).
+    void Start();
+    // Ends the message loop; the forms are hidden.
+    void Terminate();
+    bool Terminated() const { return terminated_; }
+    void ProcessMessages();
+
+    // The one way into the program from an input or a timer: runs `handler`,
+    // and shows any Exception (or other exception) that escapes it with
+    // ShowException. Nothing escapes it.
+    void RunHandler(const std::function<void()>& handler) noexcept;
+    // The standard error display: a modal message box with the message.
+    void ShowException(const Exception& e);
+    // A modal message box owned by the active form. It takes the activation
+    // (the form gets OnDeactivate) and gives it back when closed (OnActivate
+    // again); while it is open its own loop goes on dispatching timer ticks.
+    // Returns IDOK, IDCANCEL, IDYES or IDNO.
+    int MessageBox(const AnsiString& text, const AnsiString& caption, int flags);
+
+    // Stand-in internals: called by forms.
+    void FormShown(TForm* f);
+    void FormHidden(TForm* f);
+    void Activate(TForm* f);
+    void NativeActivated(TForm* f);
+    void CloseRequested(TForm* f);
+
+private:
+    void FormCreated(TForm* f);
+
+    std::vector<TForm*> forms_;   // in creation order
+    std::vector<TForm*> zorder_;  // visible forms, front-most last
+    TForm* mainForm_ = nullptr;
+    TForm* active_ = nullptr;
+    TForm* pendingNative_ = nullptr;
+    int modalDepth_ = 0;
+    bool terminated_ = false;
+    AnsiString title_ = "Vorn";
+};
+
+extern TApplication* Application;
+
+// A simple message box with an OK button, as the library's ShowMessage.
+void ShowMessage(const AnsiString& text);
