@@ -2,6 +2,8 @@
 // older versions' "Vorn.ini".
 #pragma once
 
+#include <cstdint>
+
 #include "core/State.h"
 
 extern const char* const kSettingsFileName;  // "!Tessal.ini"
@@ -14,3 +16,7 @@ void RemoveLegacySettings();
 void ReadSettings(MainWindowState& form);
 // Raises EIniFileException when a key cannot be written.
 void WriteSettings(MainWindowState& form);
+
+// The sort key of a days-left value: x 100, truncated toward zero, clamped
+// to 32 bits. Written as LSKey at close and compared with it at start-up.
+std::int32_t SortKey(double daysLeft);
