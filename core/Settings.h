@@ -19,4 +19,11 @@ void WriteSettings(MainWindowState& form);
 
 // The sort key of a days-left value: x 100, truncated toward zero, clamped
 // to 32 bits. Written as LSKey at close and compared with it at start-up.
-std::int32_t SortKey(double daysLeft);
+// (WriteSettings writes LSKey with it.)
+inline std::int32_t SortKey(double daysLeft) {
+    const double v = daysLeft * 100.0;
+    if (!(v == v)) return 0;
+    if (v >= 2147483647.0) return 2147483647;
+    if (v <= -2147483648.0) return -2147483647 - 1;
+    return static_cast<std::int32_t>(v);  // truncates toward zero
+}
