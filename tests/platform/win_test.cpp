@@ -1,0 +1,212 @@
+// System services: the settings directory, the mapping of Windows paths (the
+// program must never reach outside the settings directory through one) and
+// the one-step replacement of a file.
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "platform/WinApi.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+void SetOrUnset(const char* name, bool had, const std::string& value) {
+    if (had) setenv(name, value.c_str(), 1);
+    else unsetenv(name);
+}
+
+class WinApiTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char tmpl[] = "/tmp/vorn-win-XXXXXX";
+        root_ = mkdtemp(tmpl);
+        settings_ = root_ + "/settings";
+        work_ = root_ + "/work";
+        fs::create_directories(settings_);
+        fs::create_directories(work_);
+        Save("XDG_CONFIG_HOME", hadXdg_, oldXdg_);
+        Save("HOME", hadHome_, oldHome_);
+        setenv("XDG_CONFIG_HOME", settings_.c_str(), 1);
+        oldCwd_ = fs::current_path();
+        fs::current_path(work_);
+    }
+    void TearDown() override {
+        fs::current_path(oldCwd_);
+        SetOrUnset("XDG_CONFIG_HOME", hadXdg_, oldXdg_);
+        SetOrUnset("HOME", hadHome_, oldHome_);
+        fs::remove_all(root_);
+    }
+    static void Save(const char* name, bool& had, std::string& value) {
+        const char* v = std::getenv(name);
+        had = v != nullptr;
+        if (v) value = v;
+    }
+    static void Put(const std::string& path, const std::string& bytes) {
+        std::ofstream(path, std::ios::binary) << bytes;
+    }
+    static std::string Get(const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        std::stringstream ss;
+        ss << in.rdbuf();
+        return ss.str();
+    }
+    static std::vector<std::string> Entries(const std::string& dir) {
+        std::vector<std::string> names;
+        for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    std::string root_, settings_, work_;
+    fs::path oldCwd_;
+    bool hadXdg_ = false, hadHome_ = false;
+    std::string oldXdg_, oldHome_;
+};
+
+TEST_F(WinApiTest, SettingsDirectoryFollowsTheEnvironmentAndIsCreated) {
+    const std::string nested = root_ + "/a/b/";
+    setenv("XDG_CONFIG_HOME", nested.c_str(), 1);
+    EXPECT_EQ(SettingsDirectory(), root_ + "/a/b");
+    struct stat st;
+    ASSERT_EQ(stat((root_ + "/a/b").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISDIR(st.st_mode));
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+
+    setenv("HOME", root_.c_str(), 1);
+    for (const char* xdg : {static_cast<const char*>(nullptr), "", "relative/dir"}) {
+        if (xdg) setenv("XDG_CONFIG_HOME", xdg, 1);
+        else unsetenv("XDG_CONFIG_HOME");
+        fs::remove_all(root_ + "/.config");
+        EXPECT_EQ(SettingsDirectory(), root_ + "/.config") << (xdg ? xdg : "(unset)");
+        EXPECT_TRUE(fs::is_directory(root_ + "/.config"));
+    }
+}
+
+TEST_F(WinApiTest, WindowsPathsMapOnlyIntoTheSettingsDirectory) {
+    struct Case { const char* windows; std::optional<std::string> mapped; };
+    const std::string s = settings_;
+    const Case cases[] = {
+        {"Vorn.dat", std::string("Vorn.dat")},
+        {"sub\\Vorn.dat", std::string("sub/Vorn.dat")},
+        {"C:\\WINDOWS\\Vorn.ini", s + "/Vorn.ini"},
+        {"c:\\windows\\Vorn.ini", s + "/Vorn.ini"},
+        {"C:\\windows\\ソ.ini", s + "/ソ.ini"},  // 0x5C as a second byte is no separator
+        {"C:\\windows\\..\\x", std::nullopt},
+        {"C:\\windows\\..", std::nullopt},
+        {"C:\\windows\\", std::nullopt},
+        {"C:\\windows\\a\\b", std::nullopt},
+        {"C:\\windows\\a/b", std::nullopt},
+        {"C:\\windowsx\\Vorn.ini", std::nullopt},
+        {"C:\\Vorn.ini", std::nullopt},
+        {"D:\\Users\\Vorn.ini", std::nullopt},
+        {"\\\\server\\x", std::nullopt},
+        {"\\Vorn.ini", std::nullopt},
+        {"/etc/passwd", std::nullopt},
+        {"", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(MapWindowsPath(c.windows), c.mapped) << c.windows;
+    }
+}
+
+TEST_F(WinApiTest, DeleteReachesNothingOutsideTheSettingsDirectory) {
+    Put(root_ + "/x", "keep");
+    Put(root_ + "/Vorn.ini", "keep");
+    Put(work_ + "/Vorn.ini", "keep");
+    Put(settings_ + "/Vorn.ini", "old");
+    Put(work_ + "/Vorn.dat", "data");
+
+    EXPECT_FALSE(DeleteFileA("C:\\windows\\..\\x"));
+    EXPECT_FALSE(DeleteFileA("D:\\Users\\Vorn.ini"));
+    EXPECT_FALSE(DeleteFileA("\\\\server\\Vorn.ini"));
+    EXPECT_FALSE(DeleteFileA(("C:\\windows\\" + root_ + "/Vorn.ini").c_str()));
+    EXPECT_TRUE(fs::exists(root_ + "/x"));
+    EXPECT_TRUE(fs::exists(root_ + "/Vorn.ini"));
+
+    EXPECT_TRUE(FileOpensForReading("C:\\WINDOWS\\Vorn.ini"));
+    EXPECT_TRUE(DeleteFileA("C:\\WINDOWS\\Vorn.ini"));
+    EXPECT_FALSE(fs::exists(settings_ + "/Vorn.ini"));
+    EXPECT_TRUE(fs::exists(work_ + "/Vorn.ini"));
+    EXPECT_FALSE(FileOpensForReading("C:\\WINDOWS\\Vorn.ini"));
+    EXPECT_FALSE(DeleteFileA("C:\\WINDOWS\\Vorn.ini"));
+
+    EXPECT_TRUE(DeleteFileA("Vorn.dat"));
+    EXPECT_FALSE(fs::exists(work_ + "/Vorn.dat"));
+
+    fs::create_directory(work_ + "/folder");
+    EXPECT_FALSE(FileOpensForReading("folder"));
+    EXPECT_FALSE(DeleteFileA("folder"));
+}
+
+TEST_F(WinApiTest, AtomicWriteKeepsModeAndLinks) {
+    AnsiString error;
+    const std::string file = work_ + "/Vorn.dat";
+    Put(file, "old");
+    chmod(file.c_str(), 0640);
+    ASSERT_TRUE(WriteFileAtomically(file, "new\r\n", error)) << error.c_str();
+    EXPECT_EQ(Get(file), "new\r\n");
+    struct stat st;
+    ASSERT_EQ(stat(file.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+
+    const mode_t oldMask = umask(027);
+    ASSERT_TRUE(WriteFileAtomically(work_ + "/fresh", "x", error));
+    umask(oldMask);
+    ASSERT_EQ(stat((work_ + "/fresh").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+
+    // A relative link, and a dangling one whose target the write creates.
+    fs::create_directory(work_ + "/real");
+    Put(work_ + "/real/target", "old");
+    fs::create_symlink("real/target", work_ + "/link");
+    fs::create_symlink("real/absent", work_ + "/dangling");
+    ASSERT_TRUE(WriteFileAtomically(work_ + "/link", "via link", error)) << error.c_str();
+    ASSERT_TRUE(WriteFileAtomically("dangling", "made", error)) << error.c_str();
+    EXPECT_TRUE(fs::is_symlink(work_ + "/link"));
+    EXPECT_TRUE(fs::is_symlink(work_ + "/dangling"));
+    EXPECT_EQ(Get(work_ + "/real/target"), "via link");
+    EXPECT_EQ(Get(work_ + "/real/absent"), "made");
+    EXPECT_EQ(Entries(work_ + "/real"), (std::vector<std::string>{"absent", "target"}));
+}
+
+TEST_F(WinApiTest, FailedAtomicWriteLeavesOldFileAndNoTemporary) {
+    const std::string file = work_ + "/Vorn.dat";
+    Put(file, "old content");
+    fs::create_directory(work_ + "/folder");
+    AnsiString error;
+
+    // The disk is full: the write fails part way, after the temporary exists.
+    {
+        void (*oldHandler)(int) = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit old{};
+        getrlimit(RLIMIT_FSIZE, &old);
+        rlimit lim = old;
+        lim.rlim_cur = 4;
+        setrlimit(RLIMIT_FSIZE, &lim);
+        const bool ok = WriteFileAtomically(file, "a longer new content", error);
+        setrlimit(RLIMIT_FSIZE, &old);
+        std::signal(SIGXFSZ, oldHandler);
+        EXPECT_FALSE(ok);
+        EXPECT_FALSE(error.IsEmpty());
+    }
+    EXPECT_EQ(Get(file), "old content");
+
+    for (const std::string& bad : {file + "/x", work_ + "/folder", root_ + "/missing/x"}) {
+        error = "";
+        EXPECT_FALSE(WriteFileAtomically(bad, "new", error)) << bad;
+        EXPECT_FALSE(error.IsEmpty()) << bad;
+    }
+    EXPECT_EQ(Get(file), "old content");
+    EXPECT_EQ(Entries(work_), (std::vector<std::string>{"Vorn.dat", "folder"}));
+    EXPECT_TRUE(fs::is_empty(work_ + "/folder"));
+}
+
+}  // namespace
