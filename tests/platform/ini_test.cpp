@@ -1,0 +1,229 @@
+// The INI-file class: reading with the private-profile rules, and writes that
+// leave every byte of other programs' settings alone.
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <sys/resource.h>
+
+#include "platform/IniFiles.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class IniTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char tmpl[] = "/tmp/vorn-ini-XXXXXX";
+        dir_ = mkdtemp(tmpl);
+        const char* old = std::getenv("XDG_CONFIG_HOME");
+        hadXdg_ = old != nullptr;
+        if (old) oldXdg_ = old;
+        setenv("XDG_CONFIG_HOME", dir_.c_str(), 1);
+    }
+    void TearDown() override {
+        if (hadXdg_) setenv("XDG_CONFIG_HOME", oldXdg_.c_str(), 1);
+        else unsetenv("XDG_CONFIG_HOME");
+        fs::remove_all(dir_);
+    }
+    std::string File() const { return dir_ + "/!Tessal.ini"; }
+    void Put(const std::string& bytes) { std::ofstream(File(), std::ios::binary) << bytes; }
+    std::string Get() const {
+        std::ifstream in(File(), std::ios::binary);
+        std::stringstream ss;
+        ss << in.rdbuf();
+        return ss.str();
+    }
+    std::vector<std::string> DirEntries() const {
+        std::vector<std::string> names;
+        for (const auto& e : fs::directory_iterator(dir_)) names.push_back(e.path().filename().string());
+        return names;
+    }
+
+    std::string dir_;
+    bool hadXdg_ = false;
+    std::string oldXdg_;
+};
+
+// Writes beyond `bytes` fail with EFBIG while it lives: a disk that is full.
+class FullDisk {
+public:
+    explicit FullDisk(rlim_t bytes) {
+        oldHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+        getrlimit(RLIMIT_FSIZE, &old_);
+        rlimit lim = old_;
+        lim.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &lim);
+    }
+    ~FullDisk() {
+        setrlimit(RLIMIT_FSIZE, &old_);
+        std::signal(SIGXFSZ, oldHandler_);
+    }
+
+private:
+    rlimit old_{};
+    void (*oldHandler_)(int) = nullptr;
+};
+
+TEST_F(IniTest, MissingFileSectionOrKeyGivesTheDefault) {
+    TIniFile ini("!Tessal.ini");
+    EXPECT_EQ(ini.Path(), File());
+    EXPECT_EQ(ini.ReadInteger("Vorn", "Left", 336), 336);
+    EXPECT_EQ(ini.ReadString("Vorn", "Left", "x"), AnsiString("x"));
+    EXPECT_TRUE(ini.ReadBool("Vorn", "SaveOption", true));
+    EXPECT_FALSE(fs::exists(File())) << "reading must not create the file";
+
+    Put("[Other]\r\nLeft=1\r\n[Vorn]\r\nTop=2\r\n");
+    EXPECT_EQ(ini.ReadInteger("Vorn", "Left", 336), 336);
+    EXPECT_EQ(ini.ReadInteger("Nope", "Top", -1), -1);
+    EXPECT_EQ(ini.ReadInteger("Vorn", "Top", -1), 2);
+}
+
+TEST_F(IniTest, ValuesReadAsTheProfileFunctionsDo) {
+    struct Case { const char* value; int expected; };
+    const Case cases[] = {
+        {"0x64", 100}, {"0X1f", 31}, {"0x", -7}, {"abc", -7}, {" 12 ", 12}, {"-5", -5},
+        {"\"42\"", 42}, {"'8'", 8}, {"\"9'", -7}, {"", -7}, {"12abc", -7}, {"0x1G", -7},
+        {"99999999999", -7},
+    };
+    TIniFile ini("!Tessal.ini");
+    for (const Case& c : cases) {
+        Put(std::string("[Vorn]\r\nLeft=") + c.value + "\r\n");
+        EXPECT_EQ(ini.ReadInteger("Vorn", "Left", -7), c.expected) << "value [" << c.value << "]";
+    }
+
+    struct BoolCase { const char* value; bool def; bool expected; };
+    const BoolCase bools[] = {{"1", false, true}, {"0", true, false}, {"2", false, true},
+                              {"yes", true, true}, {"yes", false, false}, {"0x0", true, false}};
+    for (const BoolCase& c : bools) {
+        Put(std::string("[Vorn]\r\nSaveOption=") + c.value + "\r\n");
+        EXPECT_EQ(ini.ReadBool("Vorn", "SaveOption", c.def), c.expected) << "value [" << c.value << "]";
+    }
+
+    Put("[Vorn]\r\nName=\"  spaced  \"\r\n");
+    EXPECT_EQ(ini.ReadString("Vorn", "Name", ""), AnsiString("  spaced  "));
+}
+
+TEST_F(IniTest, NamesMatchWithoutCaseAndBlanksFirstOneWins) {
+    Put("; Left=1\r\n"
+        "  [ vorn ]  \r\n"
+        "  LEFT  =  7 \r\n"
+        ";Top=5\r\n"
+        "left=8\r\n"
+        "[VORN]\r\n"
+        "Top=9\r\n"
+        "[ゾ]\r\n"
+        "ア=1\r\n");
+    TIniFile ini("!Tessal.ini");
+    EXPECT_EQ(ini.ReadInteger("Vorn", "left", 0), 7);
+    EXPECT_EQ(ini.ReadInteger(" Vorn ", " Left ", 0), 7);
+    // Only the first section of that name is searched; a comment is no key.
+    EXPECT_EQ(ini.ReadInteger("Vorn", "Top", -1), -1);
+    // The second byte of ゾ is ']' and must not end the section name; that of
+    // ア is 'A' and must not match the 'a' of ヂ.
+    EXPECT_EQ(ini.ReadInteger("ゾ", "ア", 0), 1);
+    EXPECT_EQ(ini.ReadInteger("ゾ", "ヂ", 0), 0);
+}
+
+TEST_F(IniTest, WriteChangesOnlyItsOwnLine) {
+    const std::string before =
+        "; shared by several programs\r\n"
+        "[Tessal]\r\n"
+        "Name=表示ソフト\r\n"
+        "Plain=lf only\n"
+        "\r\n"
+        "[Vorn]\r\n"
+        "  left = 1 \r\n"
+        "Top=2\n"
+        "\n"
+        "[Zeta]\r\n"
+        "x=\"q\"";
+    Put(before);
+    TIniFile ini("!Tessal.ini");
+    ini.WriteInteger("Vorn", "Left", 100);
+    ini.WriteInteger("VORN", "top", -3);
+    const std::string expected =
+        "; shared by several programs\r\n"
+        "[Tessal]\r\n"
+        "Name=表示ソフト\r\n"
+        "Plain=lf only\n"
+        "\r\n"
+        "[Vorn]\r\n"
+        "left=100\r\n"
+        "Top=-3\n"
+        "\n"
+        "[Zeta]\r\n"
+        "x=\"q\"";
+    EXPECT_EQ(Get(), expected);
+    EXPECT_EQ(ini.ReadInteger("Vorn", "Left", 0), 100);
+    EXPECT_EQ(ini.ReadString("Tessal", "Name", ""), AnsiString("表示ソフト"));
+}
+
+TEST_F(IniTest, NewKeyFollowsTheLastKeyOfItsSection) {
+    struct Case { const char* before; const char* after; };
+    const Case cases[] = {
+        {"[Vorn]\r\nLeft=1\r\n\r\n; note\r\n[Other]\r\na=1\r\n",
+         "[Vorn]\r\nLeft=1\r\nSaveOption=1\r\n\r\n; note\r\n[Other]\r\na=1\r\n"},
+        {"[Vorn]\n; only a comment\n", "[Vorn]\nSaveOption=1\r\n; only a comment\n"},
+        {"[Vorn]\r\nLeft=1", "[Vorn]\r\nLeft=1\r\nSaveOption=1\r\n"},
+        {"[Vorn]", "[Vorn]\r\nSaveOption=1\r\n"},
+    };
+    TIniFile ini("!Tessal.ini");
+    for (const Case& c : cases) {
+        Put(c.before);
+        ini.WriteBool("Vorn", "SaveOption", true);
+        EXPECT_EQ(Get(), c.after) << "from [" << c.before << "]";
+    }
+}
+
+TEST_F(IniTest, MissingSectionGoesAtTheEndAndMissingFileIsCreated) {
+    TIniFile ini("!Tessal.ini");
+    ini.WriteBool("Vorn", "SaveOption", false);
+    EXPECT_EQ(Get(), "[Vorn]\r\nSaveOption=0\r\n");
+
+    struct Case { const char* before; const char* after; };
+    const Case cases[] = {
+        {"[Other]\r\nx=1\r\n", "[Other]\r\nx=1\r\n[Vorn]\r\nLSKey=-1\r\n"},
+        {"[Other]\r\nx=1", "[Other]\r\nx=1\r\n[Vorn]\r\nLSKey=-1\r\n"},
+        {"[Other]\nx=1\n", "[Other]\nx=1\n[Vorn]\r\nLSKey=-1\r\n"},
+    };
+    for (const Case& c : cases) {
+        Put(c.before);
+        ini.WriteInteger("Vorn", "LSKey", -1);
+        EXPECT_EQ(Get(), c.after) << "from [" << c.before << "]";
+    }
+    EXPECT_EQ(DirEntries(), std::vector<std::string>{"!Tessal.ini"}) << "a temporary was left behind";
+}
+
+TEST_F(IniTest, FailedWriteRaisesAndLeavesTheFileAsItWas) {
+    const std::string before = "[Tessal]\r\nName=表示ソフト\r\n[Vorn]\r\nLeft=1\r\n";
+    Put(before);
+    TIniFile ini("!Tessal.ini");
+    try {
+        FullDisk full(8);
+        ini.WriteInteger("Vorn", "Left", 2);
+        ADD_FAILURE() << "no exception";
+    } catch (const EIniFileException& e) {
+        EXPECT_EQ(e.Message, AnsiString("!Tessal.ini に書き込めません"));
+    }
+    EXPECT_EQ(Get(), before);
+    EXPECT_EQ(DirEntries(), std::vector<std::string>{"!Tessal.ini"}) << "a temporary was left behind";
+}
+
+TEST_F(IniTest, WriteToAPlaceThatCannotHoldTheFileRaises) {
+    Put("not a folder");
+    TIniFile underFile(File() + "/x.ini");  // parent is a regular file
+    EXPECT_THROW(underFile.WriteString("Vorn", "Left", "1"), EIniFileException);
+
+    fs::create_directory(dir_ + "/folder.ini");
+    TIniFile folder(dir_ + "/folder.ini");
+    EXPECT_THROW(folder.WriteString("Vorn", "Left", "1"), EIniFileException);
+    EXPECT_TRUE(fs::is_directory(dir_ + "/folder.ini"));
+    EXPECT_EQ(Get(), "not a folder");
+}
+
+}  // namespace
