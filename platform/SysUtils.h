@@ -42,6 +42,8 @@ struct RegionalSettings {
     char ThousandSeparator = ',';
     char DecimalSeparator = '.';
     AnsiString ShortDayNames[7] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};  // [0] = Sunday
+    AnsiString LongDayNames[7] = {"Sunday",   "Monday", "Tuesday", "Wednesday",
+                                  "Thursday", "Friday", "Saturday"};  // [0] = Sunday
 };
 const RegionalSettings& GetRegionalSettings();
 void SetRegionalSettings(const RegionalSettings& s);
@@ -50,21 +52,32 @@ void LoadRegionalSettingsFromLocale();
 RegionalSettings JapaneseRegionalSettings();
 
 // ---- Formatting -----------------------------------------------------------
-// Patterns: yyyy yy m mm (minutes right after h/hh) d dd ddd dddd h hh n nn
-// s ss, '/' and ':' as the locale's separators, text in "..." or '...'
-// literal, anything else copied.
+// Patterns (letters in either case): yyyy yy m mm (minutes when the last
+// letter token was h/hh, whatever literals stand between) d dd ddd (short
+// day name) dddd (long day name) h hh n nn s ss; '/' and ':' as the
+// locale's separators; text in "..." or '...' literal; anything else copied,
+// a CP932 double-byte character as a whole.
 AnsiString FormatDateTime(const AnsiString& format, TDateTime t);
 
 enum TFloatFormat { ffGeneral, ffExponent, ffFixed, ffNumber };
+// One rounding, half away from zero, of the value's exact decimal expansion.
 // ffNumber: rounded to `precision` significant digits and to `digits`
 // decimals, thousands separator, at least one digit before the decimal
-// separator, exactly `digits` decimals; scientific form when the integer
-// part has more digits than `precision`.
+// separator, exactly `digits` decimals, '-' only for a value not rounded to
+// zero; scientific form ("1.23456789012346E+20": trailing zeros dropped,
+// at least two exponent digits) when the integer part has more digits than
+// `precision`. ffFixed: the same without thousands separator.
+// ffExponent: `precision` digits as d.ddd, "E", the exponent's sign and at
+// least `digits` exponent digits. ffGeneral: the shorter plain form without
+// trailing zeros, scientific past `precision` integer digits or below
+// 0.00001. precision is held to 1..18, digits to 0..18; NAN, INF, -INF.
 AnsiString FloatToStrF(long double value, TFloatFormat format, int precision, int digits);
 
 AnsiString IntToStr(long long value);
-// Decimal with optional sign and surrounding blanks, or '$'/'0x' hex; the
-// result must fit 32 bits. Raises EConvertError "'%s' は整数ではありません".
+// Leading blanks (space, tab), an optional sign, then decimal digits that fit
+// 32 signed bits, or '$'/'0x' and hex digits up to 32 bits taken as a bit
+// pattern ("$FFFFFFFF" is -1). Nothing may follow; empty text is not an
+// integer. Raises EConvertError "'%s' は整数ではありません".
 int StrToInt(const AnsiString& s);
 int StrToIntDef(const AnsiString& s, int def);
 bool TryStrToInt(const AnsiString& s, int& out);
