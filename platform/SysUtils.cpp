@@ -363,10 +363,17 @@ Decimal RoundExact(long double value, int precision, int decimals) {
     int e2 = 0;
     std::frexp(mag, &e2);
     const int fracDigits = e2 >= 64 ? 0 : 64 - e2;
-    const int len = std::snprintf(nullptr, 0, "%.*Lf", fracDigits, mag);
+    // Values of everyday size fit the stack buffer; one pass of printf.
+    char small[256];
+    std::vector<char> large;
+    const char* buf = small;
+    int len = std::snprintf(small, sizeof small, "%.*Lf", fracDigits, mag);
     if (len < 1) return r;
-    std::vector<char> buf(static_cast<std::size_t>(len) + 1);
-    std::snprintf(buf.data(), buf.size(), "%.*Lf", fracDigits, mag);
+    if (static_cast<std::size_t>(len) >= sizeof small) {
+        large.resize(static_cast<std::size_t>(len) + 1);
+        std::snprintf(large.data(), large.size(), "%.*Lf", fracDigits, mag);
+        buf = large.data();
+    }
 
     std::string all;  // every digit, the point dropped
     int pointPos = 0;
@@ -415,7 +422,7 @@ std::string Scientific(const Decimal& d, char decimalSep, int expDigits) {
     }
     const int e = d.digits.empty() ? 0 : d.exponent - 1;
     out += e < 0 ? "E-" : "E+";
-    char buf[16];
+    char buf[32];
     std::snprintf(buf, sizeof buf, "%0*d", expDigits, e < 0 ? -e : e);
     out += buf;
     return out;
