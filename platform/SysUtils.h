@@ -35,7 +35,10 @@ bool IsLeapYearGregorian(int year);
 // ---- Regional settings ---------------------------------------------------
 // Texts are CP932. Loaded from the process's locale by
 // LoadRegionalSettingsFromLocale() (after setlocale(LC_ALL, "")); tests set
-// them with SetRegionalSettings().
+// them with SetRegionalSettings(). From the locale: the number separators
+// (no grouping gives ',', a multi-byte one ' ' or '.'), the byte after the
+// first field of the date and time patterns when it is ASCII punctuation
+// (else '/' and ':', as for "%Y年%m月%d日"), and the day names.
 struct RegionalSettings {
     char DateSeparator = '/';
     char TimeSeparator = ':';
