@@ -1,0 +1,320 @@
+#include "core/Occurrence.h"
+
+#include <cstdint>
+
+#include "platform/SysUtils.h"
+#include "platform/Timer.h"
+
+const std::int32_t DaysInMonth[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+
+int IsLeapYear(Word year) {
+    return ((year % 4 == 0 && year % 100 != 0) || year % 400 == 0) ? 1 : 0;
+}
+
+namespace {
+
+// A month outside 1..12 (a start that is no date, which EncodeDate rejects
+// next) must not read outside the table.
+std::int32_t MonthDays(Word month) { return (month >= 1 && month <= 12) ? DaysInMonth[month - 1] : 31; }
+
+// The 16-bit fields wrap like the record's own arithmetic.
+void Inc(Word& field, int by = 1) { field = static_cast<Word>(field + by); }
+
+void CarryMonths(DateParts& p) {
+    while (p.month >= 13) {
+        Inc(p.month, -12);
+        Inc(p.year);
+    }
+}
+
+void CarryDays(DateParts& p, int leap) {
+    while (p.day > MonthDays(p.month) + leap) {
+        Inc(p.day, -(MonthDays(p.month) + leap));
+        Inc(p.month);
+        CarryMonths(p);
+    }
+}
+
+void CarryHours(DateParts& p) {
+    while (p.hour >= 24) {
+        Inc(p.hour, -24);
+        Inc(p.day);
+        const int leap = (IsLeapYear(p.year) == 1 && p.month == 2) ? 1 : 0;
+        CarryDays(p, leap);
+    }
+}
+
+TDateTime EncodeParts(const DateParts& p) {
+    return EncodeDate(p.year, p.month, p.day) + EncodeTime(p.hour, p.minute, p.second, p.millisecond);
+}
+
+bool IsLeapDay(const DateParts& p) { return p.month == 2 && p.day == 29; }
+
+// ---- Jumping ahead -----------------------------------------------------------
+// Stepping one period at a time would take millions of steps for a daily
+// event started centuries ago. Every option's stepping repeats in a way that
+// gives the state after n steps directly, so the computation jumps over
+// steps whose start certainly lies before now and then takes the last few
+// one at a time. Only the state the steps would reach is set here; the loop
+// in ComputeOccurrence carries on from it exactly as it would have.
+
+// Days since 1 March of year 0 of the proleptic Gregorian calendar.
+std::int64_t DayNumber(std::int64_t y, unsigned m, unsigned d) {
+    y -= m <= 2;
+    const std::int64_t era = (y >= 0 ? y : y - 399) / 400;
+    const unsigned yoe = static_cast<unsigned>(y - era * 400);
+    const unsigned doy = (153 * (m > 2 ? m - 3 : m + 9) + 2) / 5 + d - 1;
+    const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    return era * 146097 + static_cast<std::int64_t>(doe);
+}
+
+void DateOfDayNumber(std::int64_t z, DateParts& p) {
+    const std::int64_t era = (z >= 0 ? z : z - 146096) / 146097;
+    const unsigned doe = static_cast<unsigned>(z - era * 146097);
+    const unsigned yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+    const unsigned doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+    const unsigned mp = (5 * doy + 2) / 153;
+    const unsigned d = doy - (153 * mp + 2) / 5 + 1;
+    const unsigned m = mp < 10 ? mp + 3 : mp - 9;
+    const std::int64_t y = static_cast<std::int64_t>(yoe) + era * 400 + (m <= 2);
+    p.year = static_cast<Word>(y);
+    p.month = static_cast<Word>(m);
+    p.day = static_cast<Word>(d);
+}
+
+struct StepState {
+    DateParts parts;
+    std::int32_t leapDayMoved = 0;
+    std::int32_t monthDayOverflow = 0;
+};
+
+// The state after n >= 1 steps from the stored start `s`.
+StepState StateAfter(const DateParts& s, char option, std::int64_t n) {
+    StepState out;
+    out.parts = s;
+    DateParts& p = out.parts;
+    switch (option) {
+    case 'B':
+    case 'Y':
+        // Only the year moves; a 29 February is held as 1 March in common
+        // years and comes back in leap years.
+        p.year = static_cast<Word>(s.year + n);
+        if (IsLeapDay(s) && IsLeapYear(p.year) != 1) {
+            out.leapDayMoved = 1;
+            p.month = 3;
+            p.day = 1;
+        }
+        break;
+    case 'M': {
+        // The stored day never changes: the month counts on, and a day the
+        // month lacks (February counted as 28) falls on the 1st of the next.
+        const std::int64_t months = static_cast<std::int64_t>(s.year) * 12 + (s.month - 1) + n;
+        p.year = static_cast<Word>(months / 12);
+        p.month = static_cast<Word>(months % 12 + 1);
+        if (p.day > MonthDays(p.month)) {
+            out.monthDayOverflow = p.day - MonthDays(p.month);
+            Inc(p.month);
+            p.day = 1;
+        }
+        break;
+    }
+    case 'D':
+        // One calendar day a step, except that a 29 February of a common
+        // year (already counted as 1 March) becomes 1 March on the first.
+        if (IsLeapDay(s) && IsLeapYear(s.year) != 1)
+            DateOfDayNumber(DayNumber(s.year, 3, 1) + (n - 1), p);
+        else
+            DateOfDayNumber(DayNumber(s.year, s.month, s.day) + n, p);
+        break;
+    default:
+        break;
+    }
+    return out;
+}
+
+// How many steps to jump so that the last step jumped over starts well
+// before now (two days, two months or one year before now's date, for any
+// time of day and any rounding of now); 0 when a jump is not worth it.
+std::int64_t StepsToJump(const DateParts& s, char option, const DateParts& now) {
+    std::int64_t n = 0;
+    switch (option) {
+    case 'B':
+    case 'Y':
+        // The last step jumped over is in the year before now's, which also
+        // keeps an anniversary day of 'B' out of the jump.
+        n = static_cast<std::int64_t>(now.year) - s.year;
+        break;
+    case 'M':
+        n = (static_cast<std::int64_t>(now.year) * 12 + (now.month - 1)) -
+            (static_cast<std::int64_t>(s.year) * 12 + (s.month - 1)) - 1;
+        break;
+    case 'D': {
+        const std::int64_t today = DayNumber(now.year, now.month, now.day);
+        if (IsLeapDay(s) && IsLeapYear(s.year) != 1)
+            n = today - DayNumber(s.year, 3, 1);
+        else
+            n = today - DayNumber(s.year, s.month, s.day) - 1;
+        break;
+    }
+    default:
+        return 0;
+    }
+    return n >= 2 ? n : 0;
+}
+
+// Puts the state after the jump in place, with startTime as the step would
+// have set it, when the last step jumped over did start before now.
+void JumpAhead(MainWindowState& form, char option) {
+    const DateParts stored = form.startParts;
+    const std::int64_t n = StepsToJump(stored, option, form.nowParts);
+    if (n == 0) return;
+    // Starts only grow from step to step, so if the last start jumped over
+    // lies before now, every earlier one does too.
+    const StepState last = StateAfter(stored, option, n - 1);
+    if (!(EncodeParts(last.parts) - form.nowTime < 0)) return;
+    if (option == 'B' && last.parts.year >= form.nowParts.year) return;
+    const StepState next = StateAfter(stored, option, n);
+    form.startParts = next.parts;
+    form.leapDayMoved = next.leapDayMoved;
+    form.monthDayOverflow = next.monthDayOverflow;
+    form.passCount = static_cast<std::int32_t>(n);
+    form.startTime = EncodeParts(form.startParts);
+}
+
+// Switches the display timer off for the computation and on again however
+// it ends, an escaping conversion error included, so the display keeps
+// ticking.
+class TimerPause {
+public:
+    explicit TimerPause(TTimer* timer) : timer_(timer) {
+        if (timer_) timer_->SetEnabled(false);
+    }
+    ~TimerPause() {
+        if (timer_) timer_->SetEnabled(true);
+    }
+    TimerPause(const TimerPause&) = delete;
+    TimerPause& operator=(const TimerPause&) = delete;
+
+private:
+    TTimer* timer_;
+};
+
+bool Recurs(char option) { return option == 'B' || option == 'Y' || option == 'M' || option == 'D'; }
+
+}  // namespace
+
+void ComputeEnd(MainWindowState& form, std::int32_t duration, char option) {
+    DateParts& e = form.endParts;
+    e = form.startParts;
+    Inc(e.minute, option == 'B' ? 1439 : static_cast<Word>(duration));
+    while (e.minute >= 60) {
+        Inc(e.minute, -60);
+        Inc(e.hour);
+        CarryHours(e);
+    }
+    form.endTime = EncodeParts(e);
+}
+
+void ComputeOccurrence(MainWindowState& form, MainWindowState::dat& entry) {
+    form.passCount = 0;
+    form.leapDayMoved = 0;
+    form.monthDayOverflow = 0;
+    const TimerPause pause(form.occurrenceTimer);
+
+    form.nowTime = Now();
+    DateParts& now = form.nowParts;
+    DecodeDate(form.nowTime, now.year, now.month, now.day);
+    now.dayOfWeek = DayOfWeek(form.nowTime);
+    DecodeTime(form.nowTime, now.hour, now.minute, now.second, now.millisecond);
+
+    DateParts& p = form.startParts;
+    const char option = entry.option;
+    // A 29 February of a common year counts as 1 March; the parts keep it.
+    if (IsLeapYear(p.year) != 1 && IsLeapDay(p))
+        form.startTime = EncodeDate(p.year, 3, 1) + EncodeTime(p.hour, p.minute, p.second, p.millisecond);
+    else
+        form.startTime = EncodeParts(p);
+
+    // Any other option byte recurs never: it is taken as a one-off.
+    if (form.startTime - form.nowTime < 0 && Recurs(option)) JumpAhead(form, option);
+
+    for (;;) {
+        // An occurrence that starts exactly now is the current one.
+        if (form.startTime - form.nowTime >= 0) break;
+        if (!Recurs(option)) break;
+        if (option == 'B' && p.year == now.year && p.month == now.month && p.day == now.day) {
+            // The anniversary day itself: counted to its end, the end left
+            // as it was.
+            entry.daysLeft = 0.9999 - (form.nowTime - form.startTime);
+            return;
+        }
+        switch (option) {
+        case 'B':
+        case 'Y':
+            if (form.leapDayMoved == 1) {
+                p.month = 2;
+                p.day = 29;
+                form.leapDayMoved = 0;
+            }
+            Inc(p.year);
+            break;
+        case 'M':
+            if (form.monthDayOverflow > 0) {
+                Inc(p.month, -1);
+                p.day = static_cast<Word>(MonthDays(p.month) + form.monthDayOverflow);
+                form.monthDayOverflow = 0;
+            }
+            Inc(p.month);
+            if (p.month == 13) {
+                Inc(p.year);
+                p.month = 1;
+            }
+            break;
+        case 'D': {
+            Inc(p.day);
+            const int limit = MonthDays(p.month) + ((IsLeapYear(p.year) == 1 && p.month == 2) ? 1 : 0);
+            if (p.day > limit) {
+                Inc(p.month);
+                p.day = 1;
+                if (p.month == 13) {
+                    Inc(p.year);
+                    p.month = 1;
+                    p.day = 1;
+                }
+            }
+            break;
+        }
+        }
+        ++form.passCount;
+        if (IsLeapYear(p.year) != 1 && IsLeapDay(p) && (option == 'Y' || option == 'B')) {
+            form.leapDayMoved = 1;
+            p.month = 3;
+            p.day = 1;
+        }
+        // February counts 28 days here, in leap years too.
+        if (option == 'M' && p.day > MonthDays(p.month)) {
+            form.monthDayOverflow = p.day - MonthDays(p.month);
+            Inc(p.month);
+            p.day = 1;
+        }
+        form.startTime = EncodeParts(p);
+    }
+
+    ComputeEnd(form, entry.duration, option);
+
+    // The anniversary is today and its time of day is still ahead (or now):
+    // the current occurrence is the one that began at today's midnight.
+    if (option == 'B' && p.year <= now.year && p.month == now.month && p.day == now.day) {
+        --form.passCount;
+        Inc(p.year, -1);
+        // The year before has no 29 February: its anniversary was 1 March.
+        if (IsLeapDay(p) && IsLeapYear(p.year) != 1) {
+            p.month = 3;
+            p.day = 1;
+        }
+        form.startTime = EncodeDate(p.year, p.month, p.day);
+    }
+    // A one-off running now: not yet one occurrence behind.
+    if (form.startTime - form.nowTime < 0 && form.endTime - form.nowTime > 0) --form.passCount;
+    entry.daysLeft = form.endTime - form.nowTime;
+}
