@@ -48,10 +48,16 @@ public:
     TComponent& operator=(const TComponent&) = delete;
 
     TComponent* Owner() const { return owner_; }
+    const std::vector<TComponent*>& Components() const { return owned_; }
     // The control name ("Label1"): for the program and tests only; never
     // shown and never given to screen readers.
     const AnsiString& Name() const { return name_; }
     void SetName(const AnsiString& name) { name_ = name; }
+
+protected:
+    // Destroys what this component owns, newest first. Containers call it
+    // from their own destructor, while their widget still stands.
+    void DestroyComponents();
 
 private:
     TComponent* owner_;
@@ -100,15 +106,25 @@ public:
     // The Qt widget that draws this control (null before it exists). For the
     // stand-in and tests only.
     QWidget* Widget() const { return widget_; }
+    // The control a widget (or the nearest of its ancestors) draws; null for
+    // widgets that are not ours. For the stand-in and tests only.
+    static TControl* FromWidget(const QWidget* widget);
 
 protected:
     // `parent` is the owner too; null only for forms.
     TControl(TWinControl* parent, QWidget* widget);
+    // For forms: owned by `owner`, with no parent.
+    TControl(TComponent* owner, QWidget* widget);
     void AdoptWidget(QWidget* widget);
     // Pushes geometry, visibility, enabled state, font and hint to Qt.
     virtual void ApplyGeometry();
     void ApplyFont();
     void ApplyHint();
+    // The font or text changed: controls that size themselves to their text
+    // do so here.
+    virtual void TextMetricsChanged() {}
+    // The parent's client area changed size (aligned controls follow it).
+    virtual void ParentClientResized() {}
 
     TWinControl* parent_ = nullptr;
     QWidget* widget_ = nullptr;
@@ -124,6 +140,8 @@ protected:
 
 class TWinControl : public TControl {
 public:
+    ~TWinControl() override;
+
     int TabOrder() const { return tabOrder_; }
     void SetTabOrder(int order);
     bool TabStop() const { return tabStop_; }
@@ -140,14 +158,19 @@ public:
     virtual QWidget* ClientWidget() const { return widget_; }
 
 protected:
-    using TControl::TControl;
+    TWinControl(TWinControl* parent, QWidget* widget);
+    TWinControl(TComponent* owner, QWidget* widget);
     void AddChild(TControl* c);
     void RemoveChild(TControl* c);
     void ApplyTabOrder();
     // Called when the client size changes, to lay out bottom-aligned children.
     void RealignChildren();
+    // Tooltips follow the form's ShowHint: re-applied to the whole tree.
+    void ApplyHintsToTree();
 
     std::vector<TControl*> controls_;
+    // Windowed children in tab order; TabOrder is the position here.
+    std::vector<TWinControl*> tabList_;
     int tabOrder_ = -1;
     bool tabStop_ = true;
 

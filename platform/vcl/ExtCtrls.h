@@ -8,7 +8,7 @@ enum TBevelCut { bvNone, bvLowered, bvRaised };
 
 // A container drawn with an inner and an outer bevel. Children it is not the
 // parent of may stand over it (a panel drawn behind check boxes of its
-// parent): it is stacked below the siblings created after it.
+// parent): it is stacked below all its siblings, whenever they were created.
 class TPanel : public TWinControl {
 public:
     explicit TPanel(TWinControl* parent);
@@ -20,6 +20,8 @@ public:
     void SetCaption(const AnsiString& caption);
 
 private:
+    void ApplyBevels();
+
     TBevelCut bevelInner_ = bvNone;
     TBevelCut bevelOuter_ = bvRaised;
     AnsiString caption_;
@@ -32,6 +34,10 @@ public:
     explicit TStatusBar(TWinControl* parent);
     bool SimplePanel() const { return simplePanel_; }
     void SetSimplePanel(bool v) { simplePanel_ = v; }
+
+protected:
+    void ApplyGeometry() override;
+    void ParentClientResized() override;
 
 private:
     bool simplePanel_ = false;

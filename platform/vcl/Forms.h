@@ -6,6 +6,11 @@
 
 #include "platform/vcl/Controls.h"
 
+class QKeyEvent;
+namespace vcl_qt {
+class FormWindow;
+}
+
 enum TFormBorderStyle { bsNone, bsSingle, bsSizeable, bsDialog };
 
 // Outer size = client size + this allowance (frame and caption), for every
@@ -67,15 +72,26 @@ public:
     TKeyEvent OnKeyUp;
 
 private:
+    int FrameWidth() const;
+    int FrameHeight() const;
+    // Pushes the window's fixed client size and realigns the children.
+    void ApplyClientSize();
+    void ApplyWindowFlags();
+    void ApplyGeometry() override;
+    // The user moved the window (the window system reports its frame).
+    void MovedBySystem(int left, int top);
+
     AnsiString caption_;
     TFormBorderStyle borderStyle_ = bsSizeable;
     bool keyPreview_ = false;
     bool showHint_ = false;
     TWinControl* activeControl_ = nullptr;
-    class FormWindow* window_ = nullptr;
+    bool positioned_ = false;  // Left or Top was set: the window system keeps out
+    vcl_qt::FormWindow* window_ = nullptr;
 
     friend class TApplication;
-    friend class FormWindow;
+    friend class TControl;
+    friend class vcl_qt::FormWindow;
 };
 
 // Message box flags and answers (the Windows values).
@@ -92,7 +108,10 @@ public:
     TApplication();
     ~TApplication() override;
 
+    // Brings up Qt's application object if none exists yet (tests bring
+    // their own, which the application then does not own).
     void Initialize();
+    void Initialize(int& argc, char** argv);
     // Creates a form, stores it in `ref` before its constructor runs (as the
     // library does), then runs its OnCreate through the handler guard. The
     // first form created is the main form; the others stay hidden.
@@ -100,7 +119,13 @@ public:
     void CreateForm(T*& ref) {
         T* f = static_cast<T*>(::operator new(sizeof(T)));
         ref = f;
-        new (f) T(this);
+        try {
+            new (f) T(this);
+        } catch (...) {
+            ::operator delete(f);
+            ref = nullptr;
+            throw;
+        }
         FormCreated(f);
     }
 
@@ -135,9 +160,20 @@ public:
     void Activate(TForm* f);
     void NativeActivated(TForm* f);
     void CloseRequested(TForm* f);
+    void FormDestroyed(TForm* f);
+    // A mouse button went down on one of the form's widgets.
+    void FormPressed(TForm* f);
+    // A key reached a widget of the form; true when it is used up.
+    bool FormKey(TForm* f, QWidget* receiver, QKeyEvent* event);
 
 private:
     void FormCreated(TForm* f);
+    // Runs the handler; false when it raised (the error has been shown).
+    bool Guarded(const std::function<void()>& handler) noexcept;
+    void ActivateForm(TForm* f, bool requestNative);
+    void RequestNativeActivation(TForm* f);
+    TForm* FrontMost() const;
+    void HookQt();
 
     std::vector<TForm*> forms_;   // in creation order
     std::vector<TForm*> zorder_;  // visible forms, front-most last
@@ -146,7 +182,10 @@ private:
     TForm* pendingNative_ = nullptr;
     int modalDepth_ = 0;
     bool terminated_ = false;
+    bool destroying_ = false;
+    bool looping_ = false;
     AnsiString title_ = "Vorn";
+    class AppPrivate* d_ = nullptr;  // the Qt side: event filter, timer driver
 };
 
 extern TApplication* Application;

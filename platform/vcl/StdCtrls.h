@@ -13,6 +13,9 @@ public:
     bool AutoSize() const { return autoSize_; }
     void SetAutoSize(bool v);
 
+protected:
+    void TextMetricsChanged() override;
+
 private:
     AnsiString caption_;
     bool autoSize_ = true;
@@ -63,6 +66,8 @@ public:
     void SetChecked(bool v);
 
 private:
+    void UserToggled(bool checked);
+
     AnsiString caption_;
     bool checked_ = false;
 };
@@ -80,6 +85,9 @@ public:
     void SetChecked(bool v);
 
 private:
+    void Select();
+    void UserSelected();
+
     AnsiString caption_;
     bool checked_ = false;
 };

@@ -1,0 +1,62 @@
+// Drives the program's windows the way a user does, on Qt's offscreen
+// platform: clicks and keys through QTest, the window manager's close, timer
+// ticks as the event loop delivers them, and answers to message boxes.
+#pragma once
+
+#include <Qt>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/System.h"
+
+class TControl;
+class TForm;
+class TTimer;
+
+namespace ui_test {
+
+// A mouse click at the control's centre; check boxes and radio buttons are
+// clicked near their left edge (x = 6), where their mark is.
+void Click(TControl* c);
+// A key press and release at the control's widget (which gets the focus
+// first, when it can take it); for a form, at its focused widget, else at its
+// window.
+void PressKey(TControl* target, int qtKey, Qt::KeyboardModifiers mods = Qt::NoModifier);
+// What the title bar's close button does: a close request to the window.
+void CloseByWindowManager(TForm* f);
+// A user's click on a free spot of the form's client area.
+void ClickToActivate(TForm* f);
+// Lets pending events through; with ms > 0 waits that long while they run.
+void Pump(int ms = 0);
+// One timer tick as the event loop delivers it.
+void Tick(TTimer* t);
+
+struct BoxRecord {
+    std::string text, caption;  // UTF-8
+    int answered;               // IDOK, IDCANCEL, IDYES or IDNO
+};
+
+// While it lives, every modal message box that opens is recorded and
+// answered with what `answer` returns (by default the box's default button),
+// pressing that button as a user would.
+class MessageBoxWatcher {
+public:
+    explicit MessageBoxWatcher(std::function<int(const BoxRecord&)> answer = {});
+    ~MessageBoxWatcher();
+    MessageBoxWatcher(const MessageBoxWatcher&) = delete;
+    MessageBoxWatcher& operator=(const MessageBoxWatcher&) = delete;
+    const std::vector<BoxRecord>& Boxes() const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+// CP932 to UTF-8 for readable assertions, and back.
+std::string Utf8(const AnsiString& s);
+AnsiString Ansi(const char* utf8);
+
+}  // namespace ui_test
