@@ -1,0 +1,65 @@
+#include "core/Settings.h"
+
+#include <string>
+
+#include "core/Events.h"
+#include "platform/IniFiles.h"
+#include "platform/Registry.h"
+#include "platform/WinApi.h"
+
+const char* const kSettingsFileName = "!Tessal.ini";
+const char* const kSettingsSection = "Vorn";
+
+namespace {
+
+constexpr int kDefaultLeft = 336;
+constexpr int kDefaultTop = 259;
+constexpr int kDefaultDispMode = 127;
+constexpr int kNoSortKey = -1;
+
+}  // namespace
+
+AnsiString LegacySettingsPath(const AnsiString& desktopPath) {
+    const int length = desktopPath.Length();
+    if (length < 3 || length > 255) return AnsiString();
+    // Keep the drive prefix and the first folder with its backslash:
+    // "C:\WINDOWS\Desktop" gives "C:\WINDOWS\".
+    std::string work = desktopPath.str();
+    KeepTail(work, length - 3);
+    const int k = FindChar(work, '\\');
+    work = desktopPath.str();
+    CutAt(work, k + 3);
+    work += "Vorn.ini";
+    return AnsiString(std::move(work));
+}
+
+void RemoveLegacySettings() {
+    const TRegIniFile registry("Software\\Microsoft\\Windows\\CurrentVersion\\Explorer");
+    const AnsiString desktop = registry.ReadString("Shell Folders", "Desktop", "C:\\windows\\test");
+    const AnsiString legacy = LegacySettingsPath(desktop);
+    if (legacy.IsEmpty()) return;
+    if (FileOpensForReading(legacy)) DeleteFileA(legacy);
+}
+
+void ReadSettings(MainWindowState& form) {
+    const TIniFile ini(kSettingsFileName);
+    form.SetWindowLeft(ini.ReadInteger(kSettingsSection, "Left", kDefaultLeft));
+    form.SetWindowTop(ini.ReadInteger(kSettingsSection, "Top", kDefaultTop));
+    form.dispMode = ini.ReadInteger(kSettingsSection, "DispMode", kDefaultDispMode);
+    form.saveSettings = ini.ReadBool(kSettingsSection, "SaveOption", false) ? 1 : 0;
+    form.newFirst = ini.ReadBool(kSettingsSection, "Position", false) ? 1 : 0;
+    form.lastSortKey = ini.ReadInteger(kSettingsSection, "LSKey", kNoSortKey);
+}
+
+void WriteSettings(MainWindowState& form) {
+    TIniFile ini(kSettingsFileName);
+    if (form.saveSettings == 1) {
+        ini.WriteInteger(kSettingsSection, "Left", form.WindowLeft());
+        ini.WriteInteger(kSettingsSection, "Top", form.WindowTop());
+        ini.WriteInteger(kSettingsSection, "DispMode", form.dispMode);
+        ini.WriteBool(kSettingsSection, "Position", form.newFirst != 0);
+    }
+    ini.WriteBool(kSettingsSection, "SaveOption", form.saveSettings != 0);
+    // Entry 0's daysLeft as last computed, whether or not the table is empty.
+    ini.WriteInteger(kSettingsSection, "LSKey", SortKey(form.events[0].daysLeft));
+}
