@@ -5,9 +5,12 @@
 #include "System.h"
 
 // A bare file name is resolved to the settings directory (SettingsDirectory(),
-// standing in for the Windows directory); a name with a '/' is used as is.
+// standing in for the Windows directory); a name with a '/' is used as is; a
+// Windows path (with '\\' or a drive) goes through MapWindowsPath, and one
+// that maps to nothing reads as a missing file and fails every write.
 //
-// Reading: section and key names compare case-insensitively (ASCII), blanks
+// Reading: section and key names compare case-insensitively (ASCII letters;
+// the second byte of a CP932 double-byte character is never folded), blanks
 // around names and values are trimmed, the first matching section and key
 // win, a value in matching quotes loses them. ReadInteger takes a value of
 // more than two characters beginning 0x/0X as hexadecimal; anything that is
@@ -17,8 +20,9 @@
 // that replaces the old file in one step (so the file is never half-written).
 // Every other section, key, comment, blank line and byte stays as it was; a
 // new key goes after the last key of its section, a new section at the end;
-// new lines end in CR LF. A failed write raises EIniFileException
-// "%s に書き込めません" with the file name.
+// new lines end in CR LF; a replaced value keeps its line's ending. A file
+// that exists but cannot be read is not overwritten. A failed write raises
+// EIniFileException "%s に書き込めません" with the file name.
 class TIniFile : public TObject {
 public:
     explicit TIniFile(const AnsiString& fileName);

@@ -25,7 +25,8 @@ public:
 
 class TRegIniFile : public TObject {
 public:
-    // Opens the key under HKEY_CURRENT_USER (creating it when missing).
+    // Opens the key under HKEY_CURRENT_USER. Creating a missing key has no
+    // visible effect here, so the store is left as it is.
     explicit TRegIniFile(const AnsiString& keyPath);
     // Value `ident` of subkey `section`; `def` when the subkey or value is
     // missing; ERegistryException when the value is not a string.

@@ -8,8 +8,9 @@
 
 class TTimer;
 
-// Told whenever a timer's Enabled or Interval changes, so that the
-// event loop (re)arms it. Only one driver is installed at a time.
+// Told whenever a timer is made or its Enabled or Interval changes, so that
+// the event loop (re)arms it. Only one driver is installed at a time; a new
+// one is told of every live timer, the one it replaces that they are gone.
 class TimerDriver {
 public:
     virtual ~TimerDriver() = default;

@@ -17,21 +17,25 @@ std::string SettingsDirectory();
 //  - a path beginning with the Windows directory "C:\windows\" (any case)
 //    maps into SettingsDirectory(), provided the rest is a plain file name
 //    (no separator, not "." or "..");
-//  - anything else (another drive or folder) maps to nothing: it cannot be
-//    touched.
+//  - anything else (another drive or folder, a path from the root such as
+//    "\\server\x" or "/etc") maps to nothing: it cannot be touched.
+// A 0x5C that is the second byte of a CP932 character is no separator.
 std::optional<std::string> MapWindowsPath(const AnsiString& path);
 
 // Deletes a file given a Windows path; false when it could not (or the path
 // maps to nothing).
 bool DeleteFileA(const AnsiString& path);
 
-// Whether the file opens for reading (the text-stream test "rt").
+// Whether the file opens for reading (the text-stream test "rt"); a folder
+// does not.
 bool FileOpensForReading(const AnsiString& path);
 
 // Replaces the file at `path` with `content` in one step: the bytes go to a
 // new file beside it, are flushed to disk, and the new file is renamed over
 // the old one (then the directory is flushed). The old file keeps its content
-// until the rename, whatever happens before it. An existing file's permission
-// bits are kept. On failure returns false and sets `error` to the system's
-// reason (locale text converted to CP932).
+// until the rename, whatever happens before it, and no temporary is left
+// behind. An existing file's permission bits are kept (a new file gets 0666
+// less the umask); a symbolic link stays a link and its target is replaced.
+// On failure returns false and sets `error` to the system's reason (locale
+// text converted to CP932).
 bool WriteFileAtomically(const std::string& path, const std::string& content, AnsiString& error);

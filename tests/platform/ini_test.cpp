@@ -223,6 +223,13 @@ TEST_F(IniTest, WriteToAPlaceThatCannotHoldTheFileRaises) {
     TIniFile folder(dir_ + "/folder.ini");
     EXPECT_THROW(folder.WriteString("Vorn", "Left", "1"), EIniFileException);
     EXPECT_TRUE(fs::is_directory(dir_ + "/folder.ini"));
+
+    // The Windows directory stands for the settings directory; other drives
+    // are out of reach.
+    EXPECT_EQ(TIniFile("C:\\WINDOWS\\!Tessal.ini").Path(), File());
+    TIniFile elsewhere("D:\\Vorn\\x.ini");
+    EXPECT_EQ(elsewhere.ReadInteger("Vorn", "Left", 336), 336);
+    EXPECT_THROW(elsewhere.WriteString("Vorn", "Left", "1"), EIniFileException);
     EXPECT_EQ(Get(), "not a folder");
 }
 
