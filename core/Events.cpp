@@ -45,13 +45,13 @@ namespace {
 // unless this is the last field wanted (which keeps any later separators).
 // A missing separator drops or cuts nothing, so the remainder repeats.
 std::string Field(const std::string& text, char sep, int k, bool last) {
-    std::string work = text;
+    std::size_t begin = 0;
     for (int i = 1; i < k; ++i) {
-        const int pos = FindChar(work, sep);
-        if (pos > 0) KeepTail(work, static_cast<int>(work.size()) - pos);
+        const std::size_t at = text.find(sep, begin);
+        if (at != std::string::npos) begin = at + 1;
     }
-    if (!last) CutAt(work, FindChar(work, sep) - 1);
-    return work;
+    const std::size_t end = last ? std::string::npos : text.find(sep, begin);
+    return text.substr(begin, end == std::string::npos ? std::string::npos : end - begin);
 }
 
 }  // namespace
