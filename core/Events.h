@@ -38,19 +38,28 @@ bool EventStartIsValid(const dat& entry, AnsiString& reason);
 extern const char* const kDataFileName;  // "Vorn.dat"
 
 // Reads the data file into the table. Returns false (and leaves the table
-// alone) when the file cannot be opened. Lines of any length are read whole;
-// CR LF and bare LF both end a line. A line that cannot be read as an event
-// (ParseEventLine fails, or its start is not a date and time) and every line
-// once the table is full go to form.keptLines instead of the table.
+// and keptLines alone) when the file cannot be opened or read. Lines end at
+// a line feed, one CR before it is dropped; a last line without a line break
+// counts, an empty file has no line. Lines of any length are read whole.
+// A line that cannot be read as an event (ParseEventLine fails, or its start
+// is not a date and time: EventStartIsValid) goes to form.keptLines with its
+// reason, and once the table is full every further line goes there with an
+// empty reason; either way the line costs no other line. Returns true with
+// eventCount 0 when the file holds no readable line: the caller then uses
+// the default event, as for a missing file.
 bool LoadEvents(MainWindowState& form);
 
 // The text of the one message that reports the lines LoadEvents could not
-// read; empty when there were none.
+// read (CP932): how many, then at most 10 of them with their 1-based line
+// number, the reason and the line's text (control bytes shown as '?', long
+// lines shortened), then "ほか N 行" for the rest. Empty when there were none;
+// lines kept only because the table was full are no error.
 AnsiString DescribeUnreadableLines(const MainWindowState& form);
 
 // Writes the table (then form.keptLines) when dataChanged is 1, each line
-// followed by CR LF, replacing the file in one atomic step; deletes the file
-// when the table is empty and no kept line remains. Returns false when the
-// file could not be written, with the system's reason in `error`; the file
-// on disk is then untouched.
+// followed by CR LF, replacing the file in one atomic step; with dataChanged
+// 0 the file is not touched. Deletes the file (a failure is ignored) when the
+// table is empty and no kept line remains; kept lines are never deleted.
+// Returns false when the file could not be written, with the system's reason
+// in `error`; the file on disk is then untouched.
 bool SaveEvents(MainWindowState& form, AnsiString& error);

@@ -239,7 +239,8 @@ TEST_F(DataFileTest, UnchangedTableLeavesTheFileByteForByte) {
     };
     for (const std::string& bytes : files) {
         TestForm& form = Load(bytes);
-        ASSERT_GE(form.eventCount, 2);
+        ASSERT_EQ(form.eventCount, bytes.back() == '\n' ? 2 : 3);
+        EXPECT_TRUE(form.keptLines.empty());  // no empty line after the last line feed
         EXPECT_EQ(form.events[0].line.str(), "2000/01/01,09:00:00,abc, ,0");  // completed in memory only
         EXPECT_EQ(form.events[0].option, ' ');
         EXPECT_EQ(form.events[1].duration, 60);
