@@ -127,7 +127,9 @@ TEST_F(OccurrenceTest, WorkedExamples) {
         const MainWindowState::dat entry = Run(c.option, c.stored, c.duration, c.now);
         ExpectStartAt(form_->startParts, c.start);
         EXPECT_EQ(form_->passCount, c.passCount);
-        if (!std::isnan(c.daysLeft)) EXPECT_NEAR(entry.daysLeft, c.daysLeft, 5e-7);
+        if (!std::isnan(c.daysLeft)) {
+            EXPECT_NEAR(entry.daysLeft, c.daysLeft, 5e-7);
+        }
         EXPECT_EQ(form_->nowTime, At(c.now));
     }
 }
