@@ -12,6 +12,7 @@
 #include <QMoveEvent>
 #include <QPushButton>
 #include <QTimer>
+#include <QWindow>
 
 #include <algorithm>
 #include <unordered_map>
@@ -30,6 +31,9 @@ namespace {
 // How long a requested activation may take to come back from the window
 // system; an activation of another of our windows within it is stale.
 constexpr qint64 kNativeActivationGraceMs = 1000;
+// How long the window system's reports of a window's position may lag behind
+// the program's placing of it.
+constexpr qint64 kPlacementSettleMs = 1000;
 
 Word VirtualKey(int qtKey) {
     if ((qtKey >= Qt::Key_A && qtKey <= Qt::Key_Z) || (qtKey >= Qt::Key_0 && qtKey <= Qt::Key_9))
@@ -203,9 +207,25 @@ void FormWindow::closeEvent(QCloseEvent* event) {
 
 void FormWindow::moveEvent(QMoveEvent* event) {
     QWidget::moveEvent(event);
-    // The user dragged the window: its frame position is the form's.
-    if (form_ && event->spontaneous() && isVisible()) form_->MovedBySystem(x(), y());
+    // The user dragged the window: its frame position is the form's. Reports
+    // that follow the program's own placing are echoes (some of them of
+    // positions already replaced) and change nothing.
+    const bool settling = placedAt_.isValid() && placedAt_.elapsed() < kPlacementSettleMs;
+    if (form_ && event->spontaneous() && isVisible() && !settling) form_->MovedBySystem(x(), y());
 }
+
+void FormWindow::PlaceFrame(const QPoint& topLeft) {
+    placedAt_.start();
+    // Right after a window is shown the window system may not have told its
+    // frame yet, and QWidget::move would take the frame for the client's
+    // position: ask for the frame's position itself.
+    if (testAttribute(Qt::WA_WState_Created) && windowHandle())
+        windowHandle()->setFramePosition(topLeft);
+    else
+        move(topLeft);
+}
+
+void FormWindow::NoteShown() { placedAt_.start(); }
 
 }  // namespace vcl_qt
 
@@ -244,13 +264,13 @@ void TForm::SetClientHeight(int h) { SetHeight(h + FrameHeight()); }
 void TForm::SetLeft(int v) {
     left_ = v;
     positioned_ = true;
-    window_->move(left_, top_);
+    window_->PlaceFrame(QPoint(left_, top_));
 }
 
 void TForm::SetTop(int v) {
     top_ = v;
     positioned_ = true;
-    window_->move(left_, top_);
+    window_->PlaceFrame(QPoint(left_, top_));
 }
 
 void TForm::SetWidth(int v) {
@@ -265,7 +285,7 @@ void TForm::SetHeight(int v) {
 
 void TForm::ApplyGeometry() {
     if (!window_) return;
-    if (positioned_) window_->move(left_, top_);
+    if (positioned_) window_->PlaceFrame(QPoint(left_, top_));
     ApplyClientSize();
 }
 
@@ -554,7 +574,7 @@ void TApplication::FormShown(TForm* f) {
     zorder_.erase(std::remove(zorder_.begin(), zorder_.end(), f), zorder_.end());
     zorder_.push_back(f);
     if (!f->window_->isVisible()) {
-        if (f->positioned_) f->window_->move(f->left_, f->top_);
+        f->window_->NoteShown();
         f->window_->show();
     }
     if (modalDepth_ > 0) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QCheckBox>
+#include <QElapsedTimer>
 #include <QFont>
 #include <QFrame>
 #include <QRadioButton>
@@ -62,6 +63,9 @@ public:
     explicit FormWindow(TForm* form);
     TForm* form() const { return form_; }
     void DetachForm() { form_ = nullptr; }
+    // Places the outer frame's top-left corner.
+    void PlaceFrame(const QPoint& topLeft);
+    void NoteShown();
 
 protected:
     bool event(QEvent* event) override;
@@ -70,6 +74,7 @@ protected:
 
 private:
     TForm* form_;
+    QElapsedTimer placedAt_;
 };
 
 }  // namespace vcl_qt

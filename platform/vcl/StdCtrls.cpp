@@ -83,7 +83,10 @@ void TEdit::SetText(const AnsiString& text) {
     text_ = text;
     {
         QSignalBlocker block(widget_);
-        static_cast<QLineEdit*>(widget_)->setText(ToQt(text_));
+        auto* edit = static_cast<QLineEdit*>(widget_);
+        edit->setText(ToQt(text_));
+        // A text wider than the box shows its beginning, as the library's does.
+        edit->setCursorPosition(0);
     }
     if (OnChange) {
         TNotifyEvent handler = OnChange;

@@ -4,6 +4,7 @@
 #include <QEvent>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 
 #include <stdexcept>
 
@@ -80,11 +81,17 @@ TEST_F(VclTest, AClickOnAnotherFormActivatesItBeforeTheClickActs) {
     EXPECT_EQ(Take(), Events{});
 }
 
-TEST_F(VclTest, AUserSwitchReportedByTheWindowSystemActivates) {
+TEST_F(VclTest, WhatTheUserDoesThroughTheWindowSystemIsTaken) {
     BuildProgram();
     B->Show();
-    Pump(1100);  // long after the requested activation came back
+    Pump(1100);  // long after the requested activation and placing came back
     Take();
+    // The user dragged A: the program reads where it now stands.
+    A->Widget()->windowHandle()->setFramePosition(QPoint(120, 130));
+    Pump();
+    EXPECT_EQ(A->Left(), 120);
+    EXPECT_EQ(A->Top(), 130);
+
     QEvent activate(QEvent::WindowActivate);  // the user clicked A's title bar
     QCoreApplication::sendEvent(A->Widget(), &activate);
     EXPECT_EQ(Take(), (Events{"B-", "A+"}));
