@@ -1,11 +1,14 @@
 #include "core/Events.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "platform/Encoding.h"
 #include "platform/SysUtils.h"
 #include "platform/WinApi.h"
 
@@ -115,24 +118,30 @@ bool EventStartIsValid(const dat& entry, AnsiString& reason) {
 
 namespace {
 
-// The whole file as bytes; false when it cannot be opened or read.
-bool ReadWholeFile(const char* path, std::string& out) {
+// The whole file as bytes; false when it cannot be opened or read, with the
+// system's reason in `error` unless the file simply does not exist.
+bool ReadWholeFile(const char* path, std::string& out, AnsiString& error) {
     std::FILE* f = std::fopen(path, "rb");
-    if (!f) return false;
+    if (!f) {
+        if (errno != ENOENT) error = LocaleTextToAnsi(std::strerror(errno));
+        return false;
+    }
     out.clear();
     char chunk[65536];
     std::size_t got = 0;
     while ((got = std::fread(chunk, 1, sizeof chunk, f)) > 0) out.append(chunk, got);
-    const bool failed = std::ferror(f) != 0;
+    const int readError = std::ferror(f) ? errno : 0;
     std::fclose(f);
-    return !failed;
+    if (readError != 0) error = LocaleTextToAnsi(std::strerror(readError));
+    return readError == 0;
 }
 
 }  // namespace
 
 bool LoadEvents(MainWindowState& form) {
     std::string bytes;
-    if (!ReadWholeFile(kDataFileName, bytes)) return false;
+    form.dataFileError = AnsiString();
+    if (!ReadWholeFile(kDataFileName, bytes, form.dataFileError)) return false;
 
     form.keptLines.clear();
     int count = 0;
@@ -231,6 +240,13 @@ AnsiString DescribeUnreadableLines(const MainWindowState& form) {
 }
 
 bool SaveEvents(MainWindowState& form, AnsiString& error) {
+    // A file that exists but could not be read may still hold the user's
+    // events: neither replace nor delete it.
+    if (!form.dataFileError.IsEmpty()) {
+        if (form.dataChanged != 1) return true;
+        error = "起動時に読めなかったファイルは上書きしません（" + form.dataFileError + "）";
+        return false;
+    }
     const bool nothingToKeep = form.eventCount <= 0 && form.keptLines.empty();
     if (form.dataChanged == 1 && !nothingToKeep) {
         std::string content;

@@ -82,6 +82,10 @@ public:
     // are written back after the table.
     std::vector<KeptLine> keptLines;
 
+    // Why an existing data file could not be read at start-up (empty when it
+    // was read or does not exist). Such a file is never replaced or deleted.
+    AnsiString dataFileError;
+
     // The display timer, switched off while an occurrence is computed; may be
     // null in window-free use.
     TTimer* occurrenceTimer = nullptr;

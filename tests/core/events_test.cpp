@@ -344,6 +344,22 @@ TEST_F(DataFileTest, EmptiedTableDeletesTheFile) {
     EXPECT_TRUE(Save(0));  // no file: nothing to delete, no error
 }
 
+TEST_F(DataFileTest, FileThatCouldNotBeReadIsNeverReplacedOrDeleted) {
+    // Stands in for a file the user may not read (root reads everything): a
+    // link that cannot be followed.
+    std::filesystem::create_symlink(kDataFileName, kDataFileName);
+    EXPECT_FALSE(LoadEvents(*form_));
+    EXPECT_FALSE(form_->dataFileError.IsEmpty());
+    EXPECT_EQ(form_->eventCount, 0);
+    EXPECT_TRUE(Save(0));
+    EXPECT_TRUE(std::filesystem::is_symlink(kDataFileName));
+    form_->eventCount = 1;
+    form_->events[0].line = Line(0);
+    EXPECT_FALSE(Save(1));
+    EXPECT_FALSE(error_.IsEmpty());
+    EXPECT_TRUE(std::filesystem::is_symlink(kDataFileName));
+}
+
 // Writes fail with EFBIG past `bytes` for as long as this lives.
 class FileSizeLimit {
 public:
