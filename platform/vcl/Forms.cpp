@@ -132,6 +132,11 @@ private:
 class QtTimerDriver : public TimerDriver {
 public:
     void TimerChanged(TTimer& timer) override {
+        if (!timer.Armed()) {
+            auto it = timers_.find(&timer);
+            if (it != timers_.end()) it->second->stop();
+            return;
+        }
         QTimer*& q = timers_[&timer];
         if (!q) {
             q = new QTimer(&root_);
@@ -141,10 +146,7 @@ public:
                 if (Application) Application->RunHandler([t] { t->Fire(); });
             });
         }
-        if (timer.Armed())
-            q->start(timer.Interval());
-        else
-            q->stop();
+        q->start(timer.Interval());  // a change restarts the interval
     }
 
     void TimerDestroyed(TTimer& timer) override {
