@@ -1,0 +1,79 @@
+#include "tests/ui/ProgramFixture.h"
+
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+TDateTime ProgramTest::clockNow = 0;
+
+void ProgramTest::SetNow(int y, int mo, int d, int h, int mi, int s) {
+    clockNow = EncodeDate(y, mo, d) + EncodeTime(h, mi, s, 0);
+}
+
+void ProgramTest::SetUp() {
+    char tmpl[] = "/tmp/vorn-ui-XXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    dir = tmpl;
+    configDir = dir + "/config";
+    setenv("XDG_CONFIG_HOME", configDir.c_str(), 1);
+    char cwd[4096];
+    ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
+    oldCwd_ = cwd;
+    ASSERT_EQ(chdir(dir.c_str()), 0);
+    SetRegionalSettings(JapaneseRegionalSettings());
+    SetNow(2024, 5, 10, 9, 0, 0);
+    SetClockSource([] { return clockNow; });
+}
+
+void ProgramTest::TearDown() {
+    EndProgram();
+    SetClockSource({});
+    if (chdir(oldCwd_.c_str()) != 0) ADD_FAILURE() << "cannot return to " << oldCwd_;
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
+}
+
+void ProgramTest::StartProgram() {
+    app_ = std::make_unique<TApplication>();
+    Application->CreateForm(Form1);
+    Application->CreateForm(Form2);
+    Application->CreateForm(Form3);
+    Application->CreateForm(Form4);
+    Application->CreateForm(Form5);
+    Application->Start();
+    ui_test::Pump();
+}
+
+void ProgramTest::EndProgram() {
+    app_.reset();
+    Form1 = nullptr;
+    Form2 = nullptr;
+    Form3 = nullptr;
+    Form4 = nullptr;
+    Form5 = nullptr;
+}
+
+void ProgramTest::WriteFile(const std::string& name, const std::string& bytes) const {
+    const std::string path = name.front() == '/' ? name : dir + "/" + name;
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << bytes;
+}
+
+std::string ProgramTest::ReadFile(const std::string& name) const {
+    const std::string path = name.front() == '/' ? name : dir + "/" + name;
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+bool ProgramTest::FileExists(const std::string& name) const {
+    const std::string path = name.front() == '/' ? name : dir + "/" + name;
+    struct stat st;
+    return stat(path.c_str(), &st) == 0;
+}

@@ -1,0 +1,166 @@
+// The display settings dialog, opened from the main window's 設 定 and
+// driven with clicks and keys.
+#include "tests/ui/ProgramFixture.h"
+
+#include <QtCore/Qt>
+
+using ui_test::Utf8;
+
+class SettingsDialogTest : public ProgramTest {
+protected:
+    void StartWith(const std::string& ini) {
+        if (!ini.empty()) WriteFile("config/!Tessal.ini", ini);
+        StartProgram();
+    }
+    void Open() {
+        ui_test::Click(Form1->Button1);
+        ASSERT_TRUE(Form4->Visible());
+        ASSERT_TRUE(Form4->Active());
+    }
+    int CheckedMask() const {
+        int mask = 0;
+        for (int i = 0; i < 7; ++i)
+            if (Form4->LineBox(i)->Checked()) mask |= 1 << i;
+        return mask;
+    }
+};
+
+TEST_F(SettingsDialogTest, OpensBesideTheMainWindowWithTheBoxesOfTheMask) {
+    struct Case {
+        int mask;
+        int boxes;
+    };
+    for (const Case c : {Case{127, 127}, Case{0, 0}, Case{0x09, 0x09}, Case{255, 127}}) {
+        SCOPED_TRACE(c.mask);
+        StartWith("[Vorn]\r\nLeft=100\r\nTop=50\r\nDispMode=" + std::to_string(c.mask) + "\r\n");
+        Open();
+        EXPECT_EQ(Form4->Left(), 101);
+        EXPECT_EQ(Form4->Top(), 70);
+        EXPECT_EQ(CheckedMask(), c.boxes);
+        EXPECT_EQ(Form1->dispMode, c.mask);  // loading the boxes writes nothing new
+        EXPECT_FALSE(Form4->RadioButton1->Checked());
+        EXPECT_FALSE(Form4->RadioButton2->Checked());
+        EndProgram();
+    }
+}
+
+TEST_F(SettingsDialogTest, LineBoxesChangeTheMaskAtOnce) {
+    StartWith("[Vorn]\r\nDispMode=255\r\n");
+    Open();
+    ui_test::Click(Form4->CheckBox1);
+    EXPECT_EQ(Form1->dispMode, 126);  // the stray high bit goes too
+    ui_test::Click(Form4->CheckBox1);
+    EXPECT_EQ(Form1->dispMode, 127);
+    ui_test::Click(Form4->CheckBox7);
+    EXPECT_EQ(Form1->dispMode, 63);
+    // The main window keeps ticking and relays out only when it is back.
+    EXPECT_TRUE(Form1->Timer1->Enabled());
+    EXPECT_TRUE(Form1->Label10->Visible());
+}
+
+TEST_F(SettingsDialogTest, AllOnAndAllOffRadioButtons) {
+    StartWith("[Vorn]\r\nDispMode=5\r\n");
+    Open();
+    ui_test::Click(Form4->RadioButton2);
+    EXPECT_EQ(Form1->dispMode, 0);
+    EXPECT_EQ(CheckedMask(), 0);
+    ui_test::Click(Form4->RadioButton1);
+    EXPECT_EQ(Form1->dispMode, 127);
+    EXPECT_TRUE(Form4->RadioButton1->Checked());
+    EXPECT_FALSE(Form4->RadioButton2->Checked());
+    // Already selected: a second click does nothing.
+    ui_test::Click(Form4->CheckBox2);
+    ui_test::Click(Form4->RadioButton1);
+    EXPECT_EQ(Form1->dispMode, 125);
+    ui_test::Click(Form4->RadioButton2);
+    ui_test::Click(Form4->RadioButton1);
+    EXPECT_EQ(Form1->dispMode, 127);
+}
+
+TEST_F(SettingsDialogTest, CancelRestoresTheMaskOfTheMomentItOpened) {
+    StartWith("[Vorn]\r\nDispMode=15\r\n");
+    Open();
+    ui_test::Click(Form4->RadioButton2);
+    ui_test::Click(Form4->CheckBox8);
+    ui_test::Click(Form4->CheckBox9);
+    ui_test::Click(Form4->Button2);
+    EXPECT_EQ(Form1->dispMode, 15);
+    EXPECT_EQ(Form1->saveSettings, 0);
+    EXPECT_EQ(Form1->newFirst, 0);
+    EXPECT_FALSE(Form4->Visible());
+    EXPECT_TRUE(Form1->Active());
+    EXPECT_FALSE(Form4->CheckBox8->Checked());
+    EXPECT_FALSE(Form4->CheckBox9->Checked());
+    EXPECT_EQ(Form1->Height(), 18 * 4 + 124);
+}
+
+TEST_F(SettingsDialogTest, AcceptTakesTheOptionsAndRelaysTheMainWindow) {
+    StartWith("");
+    Open();
+    ui_test::Click(Form4->RadioButton2);
+    ui_test::Click(Form4->CheckBox9);
+    ui_test::Click(Form4->Button1);
+    EXPECT_EQ(Form1->newFirst, 1);
+    EXPECT_EQ(Form1->saveSettings, 0);
+    EXPECT_FALSE(Form4->Visible());
+    EXPECT_TRUE(Form1->Active());
+    EXPECT_EQ(Form1->Height(), 142);
+    EXPECT_TRUE(Form1->Label11->Visible());
+    EXPECT_FALSE(Form4->RadioButton2->Checked());  // unselected by the main window
+}
+
+TEST_F(SettingsDialogTest, ResetRestoresDefaultsAndThePosition) {
+    StartWith("[Vorn]\r\nSaveOption=1\r\nPosition=1\r\nDispMode=3\r\nLeft=10\r\nTop=20\r\n");
+    Open();
+    ui_test::Click(Form4->Button3);
+    EXPECT_EQ(Form1->dispMode, 127);
+    EXPECT_EQ(Form1->newFirst, 0);
+    EXPECT_EQ(Form1->saveSettings, 1);
+    EXPECT_EQ(Form1->Left(), 336);
+    EXPECT_EQ(Form1->Top(), 259);
+    EXPECT_FALSE(Form4->Visible());
+    EXPECT_TRUE(Form1->Active());
+    EXPECT_EQ(Form1->Height(), 250);
+    Open();
+    EXPECT_EQ(CheckedMask(), 127);
+    EXPECT_FALSE(Form4->CheckBox9->Checked());
+    EXPECT_TRUE(Form4->CheckBox8->Checked());
+}
+
+TEST_F(SettingsDialogTest, EnterAcceptsAndEscapeCancelsFromAnyControl) {
+    StartWith("[Vorn]\r\nLeft=10\r\n");
+    Open();
+    ui_test::Click(Form4->CheckBox8);
+    // Even with 初期化 focused, Enter means 決定 and nothing else.
+    Form4->Button3->SetFocus();
+    ui_test::PressKey(Form4->Button3, Qt::Key_Return);
+    EXPECT_EQ(Form1->saveSettings, 1);
+    EXPECT_EQ(Form1->Left(), 10);
+    EXPECT_FALSE(Form4->Visible());
+    EXPECT_TRUE(Form1->Active());
+
+    Open();
+    ui_test::Click(Form4->CheckBox3);
+    ui_test::PressKey(Form4->CheckBox3, Qt::Key_Escape);
+    EXPECT_EQ(Form1->dispMode, 127);
+    EXPECT_FALSE(Form4->Visible());
+}
+
+TEST_F(SettingsDialogTest, SavedSettingsSurviveTheNextRun) {
+    StartWith("");
+    Open();
+    ui_test::Click(Form4->CheckBox8);
+    ui_test::Click(Form4->CheckBox1);
+    ui_test::Click(Form4->Button1);
+    Form1->SetLeft(77);
+    ui_test::CloseByWindowManager(Form1);
+    ASSERT_TRUE(Application->Terminated());
+    EndProgram();
+
+    StartProgram();
+    EXPECT_EQ(Form1->saveSettings, 1);
+    EXPECT_EQ(Form1->dispMode, 126);
+    EXPECT_EQ(Form1->Left(), 77);
+    Open();
+    EXPECT_TRUE(Form4->CheckBox8->Checked());
+}

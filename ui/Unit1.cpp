@@ -1,0 +1,325 @@
+#include "ui/Unit1.h"
+
+#include <unistd.h>
+
+#include <cmath>
+#include <string>
+
+#include "core/Events.h"
+#include "core/Occurrence.h"
+#include "core/Settings.h"
+#include "platform/Encoding.h"
+#include "platform/SysUtils.h"
+#include "ui/Unit3.h"
+#include "ui/Unit4.h"
+
+TForm1* Form1 = nullptr;
+
+namespace {
+
+const char* const kDateTimePattern = "yyyy/mm/dd[ddd], hh:mm:ss";
+
+// One unit line per bit of the display mask, seconds first.
+struct UnitLine {
+    long double factor;
+    const char* suffix;  // five bytes in CP932
+};
+const UnitLine kUnitLines[7] = {
+    {24.0L * 60.0L * 60.0L, "  秒 "},
+    {24.0L * 60.0L, "  分 "},
+    {24.0L, " 時間"},
+    {1.0L, "  日 "},
+    {1.0L / 7.0L, " 週間"},
+    {0.03285488408386209101L, "  月 "},    // a month of 365.2425 / 12 days
+    {0.0027379070069885075842L, "  年 "},  // a year of 365.2425 days
+};
+
+TLabel* MakeLabel(TWinControl* parent, const char* name, int left, int top, const TFont& font) {
+    auto* l = new TLabel(parent);
+    l->SetName(name);
+    l->SetLeft(left);
+    l->SetTop(top);
+    l->SetFont(font);
+    return l;
+}
+
+void BreakDown(TDateTime t, DateParts& p) {
+    DecodeDate(t, p.year, p.month, p.day);
+    p.dayOfWeek = DayOfWeek(t);
+    DecodeTime(t, p.hour, p.minute, p.second, p.millisecond);
+}
+
+AnsiString DataFileDisplayPath() {
+    char cwd[4096];
+    if (!getcwd(cwd, sizeof cwd)) return kDataFileName;
+    std::string path = cwd;
+    if (path.empty() || path.back() != '/') path += '/';
+    return LocaleTextToAnsi(path.c_str()) + kDataFileName;
+}
+
+}  // namespace
+
+TForm1::TForm1(TComponent* Owner) : TForm(Owner) {
+    SetName("Form1");
+    SetCaption("Vorn for Windows  Ver 1.60  Tessal Soft.");
+    SetBorderStyle(bsSingle);
+    SetFont(TFont{"ＭＳ Ｐゴシック", -12, false});
+    SetShowHint(true);
+    SetLeft(262);
+    SetTop(114);
+    SetClientWidth(344);
+    SetClientHeight(223);
+
+    const TFont heading{"ＭＳ Ｐゴシック", -13, true};
+    const TFont fixed{"ＭＳ ゴシック", -13, false};
+
+    Label1 = MakeLabel(this, "Label1", 8, 4, heading);
+    Edit1 = new TEdit(this);
+    Edit1->SetName("Edit1");
+    Edit1->SetBounds(16, 20, 145, 20);
+    Edit1->SetEnabled(false);
+    Edit1->SetTabOrder(0);
+    Label2 = MakeLabel(this, "Label2", 184, 4, heading);
+    Label2->SetCaption("現在");
+    Edit2 = new TEdit(this);
+    Edit2->SetName("Edit2");
+    Edit2->SetBounds(192, 20, 145, 20);
+    Edit2->SetEnabled(false);
+    Edit2->SetTabOrder(1);
+
+    Timer1 = new TTimer();
+    Timer1->SetInterval(1000);
+    Timer1->OnTimer = [this](TObject* s) { Timer1Timer(s); };
+    occurrenceTimer = Timer1;
+
+    Button1 = new TButton(this);
+    Button1->SetName("Button1");
+    Button1->SetBounds(272, 80, 65, 25);
+    Button1->SetCaption("設 定");
+    Button1->SetHint("各種設定をします");
+    Button1->SetTabOrder(3);
+    Button1->OnClick = [this](TObject* s) { Button1Click(s); };
+
+    Label3 = MakeLabel(this, "Label3", 8, 52, heading);
+    TLabel** unitLabels[7] = {&Label4, &Label5, &Label6, &Label7, &Label8, &Label9, &Label10};
+    for (int i = 0; i < 7; ++i) {
+        const std::string name = "Label" + std::to_string(i + 4);
+        *unitLabels[i] = MakeLabel(this, name.c_str(), 80, 72 + 18 * i, fixed);
+    }
+
+    StatusBar1 = new TStatusBar(this);
+    StatusBar1->SetName("StatusBar1");
+    StatusBar1->SetBounds(0, 200, 344, 23);
+
+    Button2 = new TButton(this);
+    Button2->SetName("Button2");
+    Button2->SetBounds(272, 48, 65, 25);
+    Button2->SetCaption("データ");
+    Button2->SetHint("データを編集します");
+    Button2->SetTabOrder(2);
+    Button2->OnClick = [this](TObject* s) { Button2Click(s); };
+
+    Label11 = MakeLabel(this, "Label11", 96, 72, TFont{"ＭＳ Ｐゴシック", -15, false});
+
+    OnCreate = [this](TObject* s) { FormCreate(s); };
+    OnActivate = [this](TObject* s) { FormActivate(s); };
+    OnDeactivate = [this](TObject* s) { FormDeactivate(s); };
+    OnCloseQuery = [this](TObject* s, bool& canClose) { FormCloseQuery(s, canClose); };
+}
+
+TForm1::~TForm1() {
+    occurrenceTimer = nullptr;
+    delete Timer1;
+}
+
+TLabel* TForm1::UnitLabel(int index) const {
+    TLabel* const labels[7] = {Label4, Label5, Label6, Label7, Label8, Label9, Label10};
+    return labels[index];
+}
+
+void TForm1::FormCreate(TObject* Sender) {
+    RemoveLegacySettings();
+    sortNeeded = 0;
+    dispModeBackup = 127;
+    passCount = 0;
+    ReadSettings(*this);
+    dataChanged = 0;
+    const bool opened = LoadEvents(*this);
+    const AnsiString unreadable = DescribeUnreadableLines(*this);
+    if (!unreadable.IsEmpty())
+        Application->MessageBox(unreadable, "Vorn", MB_OK | MB_ICONWARNING);
+    // A file without one readable event starts like a missing one.
+    if (opened && eventCount > 0) {
+        DecodeEventStart(*this, events[0], startParts);
+        currentOption = events[0].option;
+        currentDuration = events[0].duration;
+        ComputeOccurrence(*this, events[0]);
+    } else {
+        ShowDefaultEvent();
+    }
+    ApplySortRule();
+}
+
+void TForm1::ShowDefaultEvent() {
+    currentName = "2000年";
+    startParts.year = 2000;
+    startParts.month = 1;
+    startParts.day = 1;
+    startParts.hour = 0;
+    startParts.minute = 0;
+    startParts.second = 0;
+    startParts.millisecond = 0;
+    currentOption = ' ';
+    currentDuration = 0;
+}
+
+void TForm1::ApplySortRule() {
+    const dat& first = events[0];
+    if (first.option == ' ') {
+        if (first.daysLeft < 0.0) sortNeeded = 1;
+    } else if (SortKey(first.daysLeft) > lastSortKey) {
+        sortNeeded = 1;
+    }
+}
+
+void TForm1::FormActivate(TObject* Sender) {
+    ComputeEnd(*this, currentDuration, currentOption);
+    Timer1->SetEnabled(true);
+    startTime = EncodeDate(startParts.year, startParts.month, startParts.day) +
+                EncodeTime(startParts.hour, startParts.minute, startParts.second, startParts.millisecond);
+    startParts.dayOfWeek = DayOfWeek(startTime);
+    Label1->SetCaption(currentName);
+
+    for (int i = 0; i < 7; ++i) UnitLabel(i)->SetTop(72 + 18 * i);
+    SetHeight(250);
+
+    int lineCount = 0;
+    if (dispMode == 0) {
+        Label11->SetTop(72);
+        Label11->SetLeft(80);
+        Label11->Show();
+        lineCount = 1;
+    } else {
+        Label11->Hide();
+    }
+    for (int i = 0; i < 7; ++i) {
+        TLabel* label = UnitLabel(i);
+        if (dispMode & (1 << i)) {
+            label->SetTop(72 + 18 * lineCount);
+            label->Show();
+            ++lineCount;
+        } else {
+            label->Hide();
+        }
+    }
+    SetHeight(18 * lineCount + 124);
+
+    // One line or none: the two buttons share a row; otherwise they stack.
+    if (lineCount < 2) {
+        Button1->SetTop(48);
+        Button1->SetLeft(200);
+        Button1->SetHeight(21);
+        Button2->SetHeight(21);
+    } else {
+        Button1->SetTop(80);
+        Button1->SetLeft(272);
+        Button1->SetHeight(25);
+        Button2->SetHeight(25);
+    }
+
+    Form4->RadioButton1->SetChecked(false);
+    Form4->RadioButton2->SetChecked(false);
+}
+
+void TForm1::Timer1Timer(TObject* Sender) {
+    beforeStart = 0;
+    nowTime = Now();
+    workText = FormatDateTime(kDateTimePattern, nowTime);
+    Edit2->SetText(workText);
+    BreakDown(nowTime, nowParts);
+    workText = FormatDateTime(kDateTimePattern, startTime);
+    Edit1->SetText(workText);
+
+    shownDays = startTime - nowTime;
+    daysToEnd = endTime - nowTime;
+
+    // The count or the age joins the name once per computation.
+    if (passCount > 0) {
+        if (currentOption == 'B')
+            currentName = currentName + "（満" + IntToStr(passCount) + "歳）";
+        else
+            currentName = IntToStr(passCount + 1) + "回目の" + currentName;
+        Label1->SetCaption(currentName);
+        passCount = 0;
+    }
+
+    const bool plain = currentOption == 'B' || shownDays == daysToEnd;
+    if (shownDays < 0 && daysToEnd >= 0) {
+        if (currentOption == 'B')
+            Label3->SetCaption("祝！" + currentName + " おめでとう！");
+        else
+            Label3->SetCaption("ただいま " + currentName + " 真っ最中...");
+        shownDays = -shownDays;
+    } else if (shownDays >= 0) {
+        Label3->SetCaption(currentName + (plain ? "まであと..." : "開始まであと..."));
+        beforeStart = 1;
+    } else {
+        if (plain) {
+            Label3->SetCaption(currentName + "からすでに...");
+            shownDays = -shownDays;
+        } else {
+            Label3->SetCaption(currentName + "終了からすでに...");
+            shownDays = -daysToEnd;
+        }
+    }
+
+    if (dispMode == 0) {
+        shownWholeDays = static_cast<std::int32_t>(std::floor(shownDays));
+        const double hours = (shownDays - shownWholeDays) * 24;
+        shownHours = static_cast<std::int32_t>(std::floor(hours));
+        shownMinutes = static_cast<std::int32_t>(std::floor((hours - shownHours) * 60));
+        // The seconds come from the clock, so they tick in step with Edit2.
+        shownSeconds = beforeStart == 1 ? startParts.second - nowParts.second
+                                        : nowParts.second - startParts.second;
+        if (shownSeconds < 0) shownSeconds += 60;
+        workText = IntToStr(shownWholeDays) + "日 " + IntToStr(shownHours) + "時間 " +
+                   IntToStr(shownMinutes) + "分 " + IntToStr(shownSeconds) + "秒";
+        Label11->SetCaption(workText);
+    }
+
+    ShowUnitLines();
+}
+
+void TForm1::ShowUnitLines() {
+    for (int i = 0; i < 7; ++i) {
+        if (!(dispMode & (1 << i))) continue;
+        const long double value = static_cast<long double>(shownDays) * kUnitLines[i].factor;
+        workText = FloatToStrF(value, ffNumber, 15, 4) + kUnitLines[i].suffix;
+        TLabel* label = UnitLabel(i);
+        // Fixed-pitch font, 7 pixels a byte: the lines share a right edge.
+        label->SetLeft(240 - 7 * workText.Length());
+        label->SetCaption(workText);
+    }
+}
+
+void TForm1::FormDeactivate(TObject* Sender) { savedName = Label1->Caption(); }
+
+void TForm1::FormCloseQuery(TObject* Sender, bool& CanClose) {
+    WriteSettings(*this);
+    AnsiString reason;
+    if (SaveEvents(*this, reason)) return;
+    // Closing now would lose the run's changes: the user decides, and the
+    // safe answer is the default.
+    const AnsiString text = "データファイル " + DataFileDisplayPath() + " に書き込めません。\n" + reason +
+                            "\n\n保存せずに終了しますか？\n"
+                            "「いいえ」を選ぶと終了しません（変更は失われません）。";
+    if (Application->MessageBox(text, "Vorn", MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2) != IDYES)
+        CanClose = false;
+}
+
+void TForm1::Button1Click(TObject* Sender) {
+    dispModeBackup = dispMode;
+    Form4->Show();
+}
+
+void TForm1::Button2Click(TObject* Sender) { Form3->Show(); }

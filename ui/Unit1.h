@@ -1,0 +1,57 @@
+// The main window: the countdown, the event table's owner, start-up and
+// close.
+#pragma once
+
+#include "core/State.h"
+#include "platform/vcl/ExtCtrls.h"
+#include "platform/vcl/Forms.h"
+#include "platform/vcl/StdCtrls.h"
+
+class TForm1 : public TForm, public MainWindowState {
+public:
+    explicit TForm1(TComponent* Owner);
+    ~TForm1() override;
+
+    TLabel* Label1;
+    TEdit* Edit1;
+    TLabel* Label2;
+    TEdit* Edit2;
+    TTimer* Timer1;
+    TButton* Button1;
+    TLabel* Label3;
+    TLabel* Label4;
+    TLabel* Label5;
+    TLabel* Label6;
+    TLabel* Label7;
+    TLabel* Label8;
+    TLabel* Label9;
+    TLabel* Label10;
+    TStatusBar* StatusBar1;
+    TButton* Button2;
+    TLabel* Label11;
+
+    void FormCreate(TObject* Sender);
+    void FormActivate(TObject* Sender);
+    void FormDeactivate(TObject* Sender);
+    void FormCloseQuery(TObject* Sender, bool& CanClose);
+    void Timer1Timer(TObject* Sender);
+    void Button1Click(TObject* Sender);
+    void Button2Click(TObject* Sender);
+
+    // MainWindowState: the settings place the window through these.
+    int WindowLeft() const override { return Left(); }
+    int WindowTop() const override { return Top(); }
+    void SetWindowLeft(int left) override { SetLeft(left); }
+    void SetWindowTop(int top) override { SetTop(top); }
+
+    // The unit lines, seconds to years, in the order of the display mask's
+    // bits.
+    TLabel* UnitLabel(int index) const;
+
+private:
+    void ShowDefaultEvent();
+    void ApplySortRule();
+    void ShowUnitLines();
+};
+
+extern TForm1* Form1;
