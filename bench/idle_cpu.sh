@@ -1,0 +1,106 @@
+#!/usr/bin/env bash
+# CPU time and wake-ups of vorn at rest, beside a bare Qt 6 window, on a
+# virtual X display with a window manager (Xvfb + openbox).
+#
+#   bench/idle_cpu.sh [seconds]        measuring span, default 60
+#
+# Both programs run side by side (the bare window first, so that vorn's main
+# window is the active one, as it is when a user looks at it); vorn in a
+# scratch folder with a full data file (512 events). After 5 s to settle, the
+# script reads utime + stime (/proc/PID/stat) and the context switches of all
+# threads (voluntary + involuntary, /proc/PID/task/*/status) of each, waits,
+# and reads them again. A thread that sleeps and wakes up is switched in once,
+# so the switches per second count the wake-ups (goal for vorn: about one a
+# second, its clock's tick).
+set -euo pipefail
+
+ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+BUILD_DIR=${VORN_BUILD_DIR:-$ROOT/build}
+SPAN=${1:-60}
+SETTLE=5
+VORN_TITLE='Vorn for Windows  Ver 1.60  Tessal Soft.'
+BARE_TITLE='Bare Qt window'
+
+"$ROOT/scripts/setup.sh"
+"$ROOT/scripts/build.sh" vorn bare_qt_window >/dev/null
+
+# shellcheck source=../scripts/xsession.sh
+source "$ROOT/scripts/xsession.sh"
+TMP=$(mktemp -d "${TMPDIR:-/tmp}/vorn-idle.XXXXXX")
+PIDS=()
+cleanup() {
+  local p
+  for p in "${PIDS[@]}"; do
+    kill -KILL "$p" 2>/dev/null || true
+    wait "$p" 2>/dev/null || true
+  done
+  xsession_stop
+  rm -rf "$TMP"
+}
+trap cleanup EXIT
+trap 'exit 130' INT TERM HUP
+
+mkdir -p "$TMP/work" "$TMP/config"
+mkdir -m 700 "$TMP/runtime"
+"$ROOT/scripts/sample-data.sh" "$TMP/work/Vorn.dat"
+export XDG_CONFIG_HOME=$TMP/config XDG_RUNTIME_DIR=$TMP/runtime
+if locale -a 2>/dev/null | grep -qiE '^ja_JP\.utf-?8$'; then
+  export LANG=ja_JP.UTF-8
+  unset LC_ALL LANGUAGE
+fi
+unset QT_QPA_PLATFORM
+
+xsession_start
+cd "$TMP/work"
+
+"$BUILD_DIR/bench/bare_qt_window" >"$TMP/bare.log" 2>&1 </dev/null &
+BARE_PID=$!
+PIDS+=("$BARE_PID")
+xsession_find_window "$BARE_TITLE" 30 >/dev/null || { echo "idle_cpu: no bare window" >&2; exit 1; }
+
+"$BUILD_DIR/vorn" >"$TMP/vorn.log" 2>&1 </dev/null &
+VORN_PID=$!
+PIDS+=("$VORN_PID")
+VORN_WID=$(xsession_find_window "$VORN_TITLE" 30) || { echo "idle_cpu: no vorn window" >&2; exit 1; }
+xdotool windowactivate --sync "$VORN_WID" >/dev/null 2>&1 || true
+
+ticks=$(getconf CLK_TCK)
+# utime + stime in clock ticks (fields 14 and 15, counted after the command name).
+cpu_ticks() {
+  local stat
+  stat=$(cat "/proc/$1/stat")
+  stat=${stat##*) }
+  # shellcheck disable=SC2086
+  set -- $stat
+  echo $(( ${12} + ${13} ))
+}
+# Context switches: of all threads ("all") or of the main thread alone ("main").
+switches() {
+  local files
+  if [ "$2" = all ]; then files=(/proc/"$1"/task/*/status); else files=(/proc/"$1"/status); fi
+  cat "${files[@]}" 2>/dev/null |
+    awk '/^(voluntary|nonvoluntary)_ctxt_switches:/ { n += $2 } END { print n + 0 }'
+}
+
+sleep "$SETTLE"
+[ "$(xdotool getactivewindow 2>/dev/null)" = "$VORN_WID" ] ||
+  echo "idle_cpu: warning: vorn's main window is not the active window" >&2
+sample() { echo "$(cpu_ticks "$1") $(switches "$1" all) $(switches "$1" main)"; }
+read -r v_cpu0 v_all0 v_main0 < <(sample "$VORN_PID")
+read -r b_cpu0 b_all0 b_main0 < <(sample "$BARE_PID")
+echo "idle_cpu: measuring ${SPAN} s at rest on $DISPLAY (Xvfb + openbox) ..."
+sleep "$SPAN"
+read -r v_cpu1 v_all1 v_main1 < <(sample "$VORN_PID")
+read -r b_cpu1 b_all1 b_main1 < <(sample "$BARE_PID")
+
+report() {
+  awk -v name="$1" -v cpu="$2" -v all="$3" -v main="$4" -v span="$SPAN" -v hz="$ticks" 'BEGIN {
+    printf "%-16s %8.0f %16.0f %22.2f %22.2f\n", name, cpu * 1000 / hz,
+      cpu * 1000 / hz * 60 / span, all / span, main / span
+  }'
+}
+printf '%-16s %8s %16s %22s %22s\n' program "CPU ms" "CPU ms / minute" \
+  "wake-ups/s all threads" "wake-ups/s main thread"
+report vorn $((v_cpu1 - v_cpu0)) $((v_all1 - v_all0)) $((v_main1 - v_main0))
+report bare_qt_window $((b_cpu1 - b_cpu0)) $((b_all1 - b_all0)) $((b_main1 - b_main0))
+echo "(CPU time has the kernel's tick as its grain: $((1000 / ticks)) ms)"
