@@ -31,6 +31,9 @@ QFont ToQFont(const AnsiString& name, int height, bool bold) {
         font.setFamily(QStringLiteral("IPAGothic"));
         font.setStyleHint(QFont::TypeWriter);
         font.setFixedPitch(true);
+        // Whole-pixel advances: at 13 pixels a half-width character is 7
+        // pixels wide, the column the countdown lines are aligned on.
+        font.setHintingPreference(QFont::PreferFullHinting);
     } else if (!name.IsEmpty()) {
         font.setFamily(ToQt(name));
     }

@@ -4,12 +4,23 @@
 // as it would in the library.
 #include "platform/vcl/StdCtrls.h"
 
+#include <map>
+#include <memory>
+#include <string>
+#include <tuple>
+#include <unordered_map>
+
 #include <QCheckBox>
+#include <QFontMetricsF>
+#include <QtMath>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalBlocker>
+#include <QStyle>
+
+#include <algorithm>
 
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/QtWidgets_p.h"
@@ -29,6 +40,44 @@ QPushButton* NewButton(TWinControl* parent) {
     // Enter is the model's (focused button, then the form's Default button).
     button->setAutoDefault(false);
     return button;
+}
+
+// Widths of single characters per font. An auto-sized label takes the sum
+// of its characters' advances, as the library measures a caption, so that
+// resizing one to a new caption every second costs no text layout.
+class AdvanceCache {
+public:
+    explicit AdvanceCache(const QFont& font) : metrics_(font) {}
+    QSize Measure(const QString& text) {
+        qreal width = 0;
+        for (const QChar c : text) {
+            auto it = advances_.find(c.unicode());
+            if (it == advances_.end()) it = advances_.emplace(c.unicode(), metrics_.horizontalAdvance(c)).first;
+            width += it->second;
+        }
+        return QSize(qCeil(width), qCeil(metrics_.height()));
+    }
+
+private:
+    QFontMetricsF metrics_;
+    std::unordered_map<char16_t, qreal> advances_;
+};
+
+AdvanceCache& AdvancesFor(const TFont& f) {
+    static std::map<std::tuple<std::string, int, bool>, std::unique_ptr<AdvanceCache>> caches;
+    auto& cache = caches[std::make_tuple(f.Name.str(), f.Height, f.Bold)];
+    if (!cache) cache = std::make_unique<AdvanceCache>(ToQFont(f.Name, f.Height, f.Bold));
+    return *cache;
+}
+
+// Characters whose width depends on their neighbours (joined or reordered
+// scripts, surrogate pairs, line breaks) need a real layout.
+bool NeedsLayout(const QString& text) {
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u == u'\n' || (u >= 0x0590 && u < 0x2000) || c.isSurrogate()) return true;
+    }
+    return false;
 }
 
 void RunGuarded(const std::function<void()>& handler) {
@@ -58,7 +107,8 @@ void TLabel::SetAutoSize(bool v) {
 
 void TLabel::TextMetricsChanged() {
     if (!autoSize_ || !widget_) return;
-    const QSize size = widget_->sizeHint();
+    const QString text = static_cast<QLabel*>(widget_)->text();
+    const QSize size = NeedsLayout(text) ? widget_->sizeHint() : AdvancesFor(font_).Measure(text);
     width_ = size.width();
     height_ = size.height();
     ApplyGeometry();
@@ -88,10 +138,37 @@ void TEdit::SetText(const AnsiString& text) {
         // A text wider than the box shows its beginning, as the library's does.
         edit->setCursorPosition(0);
     }
+    FitText();
     if (OnChange) {
         TNotifyEvent handler = OnChange;
         handler(this);
     }
+}
+
+// IPAPGothic's digits are wider than those of the face it stands in for, so
+// a date that fills a box there would lose its last digits here. Such a text
+// is set a little closer together instead, so that all of it shows.
+void TEdit::TextMetricsChanged() {
+    // The font was just set afresh, without any spacing.
+    spacingPercent_ = 100;
+    if (widget_) FitText();
+}
+
+void TEdit::FitText() {
+    auto* edit = static_cast<QLineEdit*>(widget_);
+    const QString text = edit->text();
+    int percent = 100;
+    if (!NeedsLayout(text)) {
+        const int frame = edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, edit);
+        const int room = width_ - 2 * (frame + 2) - 1;  // QLineEdit keeps 2 pixels each side
+        const int needed = AdvancesFor(font_).Measure(text).width();
+        if (needed > room && room > 0) percent = std::max(80, room * 100 / needed);
+    }
+    if (percent == spacingPercent_) return;
+    spacingPercent_ = percent;
+    QFont f = ToQFont(font_.Name, font_.Height, font_.Bold);
+    f.setLetterSpacing(QFont::PercentageSpacing, percent);
+    edit->setFont(f);
 }
 
 // ---- TButton ----------------------------------------------------------------

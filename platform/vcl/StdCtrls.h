@@ -29,8 +29,14 @@ public:
     void SetText(const AnsiString& text);
     TNotifyEvent OnChange;  // runs when the text changes, by the user or by code
 
+protected:
+    void TextMetricsChanged() override;
+
 private:
+    void FitText();
+
     AnsiString text_;
+    int spacingPercent_ = 100;
 };
 
 // A push button. OnClick runs on a mouse click, Space while focused, Enter
