@@ -3,6 +3,11 @@
 // message boxes.
 #include "platform/vcl/Forms.h"
 
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCloseEvent>
@@ -194,7 +199,28 @@ namespace vcl_qt {
 
 FormWindow::FormWindow(TForm* form) : QWidget(nullptr), form_(form) {}
 
+namespace {
+
+// For the start-up benchmark: with VORN_REPORT_FIRST_PAINT=1 the first paint
+// of any window is reported once on stderr as "first_paint_ns <monotonic ns>",
+// as the bare Qt yardstick does.
+void ReportFirstPaint() {
+    static bool wanted = [] {
+        const char* v = std::getenv("VORN_REPORT_FIRST_PAINT");
+        return v && std::strcmp(v, "1") == 0;
+    }();
+    if (!wanted) return;
+    wanted = false;
+    timespec ts{};
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    std::fprintf(stderr, "first_paint_ns %lld\n", static_cast<long long>(ts.tv_sec) * 1000000000LL + ts.tv_nsec);
+    std::fflush(stderr);
+}
+
+}  // namespace
+
 bool FormWindow::event(QEvent* event) {
+    if (event->type() == QEvent::Paint) ReportFirstPaint();
     if (event->type() == QEvent::WindowActivate && form_ && Application) Application->NativeActivated(form_);
     // WindowDeactivate changes nothing: switching to another program, or a
     // message box taking over, which the model already knows.
