@@ -15,13 +15,7 @@
 
 namespace {
 
-class BenchForm : public MainWindowState {
-public:
-    int WindowLeft() const override { return 0; }
-    int WindowTop() const override { return 0; }
-    void SetWindowLeft(int) override {}
-    void SetWindowTop(int) override {}
-};
+using BenchForm = WindowlessState;
 
 DateParts Start(Word year, Word month, Word day, Word hour) {
     DateParts p;

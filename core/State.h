@@ -98,3 +98,15 @@ public:
 
     virtual ~MainWindowState() = default;
 };
+
+// The state with no window behind it (tests, benchmarks): the window's edges
+// are two plain fields.
+class WindowlessState : public MainWindowState {
+public:
+    int left = 0;
+    int top = 0;
+    int WindowLeft() const override { return left; }
+    int WindowTop() const override { return top; }
+    void SetWindowLeft(int v) override { left = v; }
+    void SetWindowTop(int v) override { top = v; }
+};

@@ -12,13 +12,7 @@
 
 namespace {
 
-class TestForm : public MainWindowState {
-public:
-    int WindowLeft() const override { return 0; }
-    int WindowTop() const override { return 0; }
-    void SetWindowLeft(int) override {}
-    void SetWindowTop(int) override {}
-};
+using TestForm = WindowlessState;
 
 struct Moment {
     int year, month, day, hour, minute, second;
