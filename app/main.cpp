@@ -3,11 +3,7 @@
 
 #include "platform/SysUtils.h"
 #include "platform/vcl/Forms.h"
-#include "ui/Unit1.h"
-#include "ui/Unit2.h"
-#include "ui/Unit3.h"
-#include "ui/Unit4.h"
-#include "ui/Unit5.h"
+#include "ui/Program.h"
 
 int main(int argc, char** argv) {
     std::setlocale(LC_ALL, "");
@@ -15,11 +11,7 @@ int main(int argc, char** argv) {
     TApplication application;
     try {
         Application->Initialize(argc, argv);
-        Application->CreateForm(Form1);
-        Application->CreateForm(Form2);
-        Application->CreateForm(Form3);
-        Application->CreateForm(Form4);
-        Application->CreateForm(Form5);
+        CreateProgramForms();
         Application->Run();
     } catch (const Exception& e) {
         Application->ShowException(e);

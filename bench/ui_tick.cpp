@@ -9,11 +9,8 @@
 
 #include "platform/SysUtils.h"
 #include "platform/vcl/Forms.h"
+#include "ui/Program.h"
 #include "ui/Unit1.h"
-#include "ui/Unit2.h"
-#include "ui/Unit3.h"
-#include "ui/Unit4.h"
-#include "ui/Unit5.h"
 
 namespace {
 
@@ -51,11 +48,7 @@ int main(int argc, char** argv) {
 
     TApplication application;
     Application->Initialize(argc, argv);
-    Application->CreateForm(Form1);
-    Application->CreateForm(Form2);
-    Application->CreateForm(Form3);
-    Application->CreateForm(Form4);
-    Application->CreateForm(Form5);
+    CreateProgramForms();
     Application->Start();
     Application->ProcessMessages();
 

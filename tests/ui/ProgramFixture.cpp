@@ -39,11 +39,7 @@ void ProgramTest::TearDown() {
 
 void ProgramTest::StartProgram() {
     app_ = std::make_unique<TApplication>();
-    Application->CreateForm(Form1);
-    Application->CreateForm(Form2);
-    Application->CreateForm(Form3);
-    Application->CreateForm(Form4);
-    Application->CreateForm(Form5);
+    CreateProgramForms();
     Application->Start();
     ui_test::Pump();
 }

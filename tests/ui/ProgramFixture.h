@@ -10,6 +10,7 @@
 #include "platform/SysUtils.h"
 #include "platform/vcl/Forms.h"
 #include "tests/support/UiDriver.h"
+#include "ui/Program.h"
 #include "ui/Unit1.h"
 #include "ui/Unit2.h"
 #include "ui/Unit3.h"

@@ -1,0 +1,4 @@
+// The program's five windows, created in order: the main window first.
+#pragma once
+
+void CreateProgramForms();
