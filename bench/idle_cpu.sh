@@ -7,11 +7,12 @@
 # Both programs run side by side (the bare window first, so that vorn's main
 # window is the active one, as it is when a user looks at it); vorn in a
 # scratch folder with a full data file (512 events). After 5 s to settle, the
-# script reads utime + stime (/proc/PID/stat) and the context switches of all
-# threads (voluntary + involuntary, /proc/PID/task/*/status) of each, waits,
-# and reads them again. A thread that sleeps and wakes up is switched in once,
-# so the switches per second count the wake-ups (goal for vorn: about one a
-# second, its clock's tick).
+# script reads utime + stime (/proc/PID/stat) and the context switches
+# (voluntary + involuntary, /proc/PID/task/*/status) of each, waits, and reads
+# them again. Context switches count every time a thread is put to sleep or
+# pre-empted, so they overstate the wake-ups a little; afterwards strace counts
+# for 10 s the waits (poll and the like) that actually slept, 1 ms or more,
+# which are the wake-ups proper (goal for vorn: one a second, its clock's tick).
 set -euo pipefail
 
 ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -100,7 +101,33 @@ report() {
   }'
 }
 printf '%-16s %8s %16s %22s %22s\n' program "CPU ms" "CPU ms / minute" \
-  "wake-ups/s all threads" "wake-ups/s main thread"
+  "switches/s all threads" "switches/s main thread"
 report vorn $((v_cpu1 - v_cpu0)) $((v_all1 - v_all0)) $((v_main1 - v_main0))
 report bare_qt_window $((b_cpu1 - b_cpu0)) $((b_all1 - b_all0)) $((b_main1 - b_main0))
 echo "(CPU time has the kernel's tick as its grain: $((1000 / ticks)) ms)"
+
+# Sleeping waits per second, main thread and all threads, traced for 10 s: a
+# wait that lasted 1 ms or more slept; a shorter one found work waiting.
+TRACE_SPAN=10
+loop_wakeups() {
+  local out=$TMP/strace-$1.txt
+  timeout -s INT "$TRACE_SPAN" strace -f -q -T -o "$out" \
+    -e trace=poll,ppoll,select,pselect6,epoll_wait,epoll_pwait -p "$1" >/dev/null 2>&1 || true
+  # Each finished call ends in "<seconds>"; with -f a call cut by another
+  # thread's line ends on its "resumed" line, which carries the time.
+  awk -v main="$1" -v span="$TRACE_SPAN" '
+    match($0, /<[0-9.]+>$/) {
+      if (substr($0, RSTART + 1, RLENGTH - 2) + 0 < 0.001) next
+      all++; if ($1 == main) own++
+    }
+    END { printf "%.2f %.2f\n", own / span, all / span }' "$out"
+}
+if command -v strace >/dev/null 2>&1; then
+  read -r v_loop_main v_loop_all < <(loop_wakeups "$VORN_PID")
+  read -r b_loop_main b_loop_all < <(loop_wakeups "$BARE_PID")
+  printf '\n%-16s %22s %22s\n' program "wake-ups/s main thread" "wake-ups/s all threads"
+  printf '%-16s %22s %22s\n' vorn "$v_loop_main" "$v_loop_all"
+  printf '%-16s %22s %22s\n' bare_qt_window "$b_loop_main" "$b_loop_all"
+else
+  echo "(strace is missing: no count of the event loops' sleeps)"
+fi

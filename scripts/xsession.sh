@@ -98,7 +98,8 @@ xsession_start() {
 # Every process below PID, deepest last; by id, nothing by name.
 _xs_descendants() {
   local child
-  for child in $(ps -o pid= --ppid "$1" 2>/dev/null); do
+  for child in $(cat /proc/"$1"/task/*/children 2>/dev/null ||
+                 ps -o pid= --ppid "$1" 2>/dev/null); do
     echo "$child"
     _xs_descendants "$child"
   done
