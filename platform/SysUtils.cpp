@@ -135,6 +135,23 @@ void SetFixedClock(TDateTime moment) {
     SetClockSource([moment] { return moment; });
 }
 
+namespace {
+std::function<std::int64_t()>& InstalledMonotonic() {
+    static std::function<std::int64_t()> source;
+    return source;
+}
+}  // namespace
+
+std::int64_t MonotonicNs() {
+    const auto& source = InstalledMonotonic();
+    if (source) return source();
+    timespec ts{};
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return static_cast<std::int64_t>(ts.tv_sec) * 1000000000LL + ts.tv_nsec;
+}
+
+void SetMonotonicSource(std::function<std::int64_t()> source) { InstalledMonotonic() = std::move(source); }
+
 // ---- Encoding and decoding ---------------------------------------------
 
 bool IsLeapYearGregorian(int year) {

@@ -2,6 +2,7 @@
 // seam, and the regional settings. Window-free.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 
 #include "System.h"
@@ -16,6 +17,12 @@ TDateTime Now();
 void SetClockSource(ClockSource source);
 // Convenience for tests: a clock standing still at `moment`.
 void SetFixedClock(TDateTime moment);
+
+// Monotonic nanoseconds, for measuring intervals (never the time of day).
+// Through the same seam: tests may replace the source; an empty function
+// restores the system's monotonic clock.
+std::int64_t MonotonicNs();
+void SetMonotonicSource(std::function<std::int64_t()> source);
 
 // ---- Encoding and decoding ---------------------------------------------
 // Raise EConvertError for a date (year 1..9999) or time (h<24, m<60, s<60,

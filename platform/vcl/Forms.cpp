@@ -6,12 +6,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCloseEvent>
-#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QMoveEvent>
@@ -23,6 +21,7 @@
 #include <unordered_map>
 
 #include "platform/Encoding.h"
+#include "platform/SysUtils.h"
 #include "platform/Timer.h"
 #include "platform/vcl/QtWidgets_p.h"
 #include "platform/vcl/StdCtrls.h"
@@ -187,7 +186,7 @@ public:
     QApplication* ownedQt = nullptr;
     std::unique_ptr<InputFilter> filter;
     std::unique_ptr<QtTimerDriver> driver;
-    QElapsedTimer pendingSince;
+    std::int64_t pendingSinceNs = 0;
     TForm* modalReturn = nullptr;  // the form a closing message box gives the activation back to
     bool modalQuiet = false;       // that form was taking the activation when the box opened
     TForm* activating = nullptr;   // the form whose OnActivate is running
@@ -211,9 +210,7 @@ void ReportFirstPaint() {
     }();
     if (!wanted) return;
     wanted = false;
-    timespec ts{};
-    clock_gettime(CLOCK_MONOTONIC, &ts);
-    std::fprintf(stderr, "first_paint_ns %lld\n", static_cast<long long>(ts.tv_sec) * 1000000000LL + ts.tv_nsec);
+    std::fprintf(stderr, "first_paint_ns %lld\n", static_cast<long long>(MonotonicNs()));
     std::fflush(stderr);
 }
 
@@ -238,12 +235,12 @@ void FormWindow::moveEvent(QMoveEvent* event) {
     // The user dragged the window: its frame position is the form's. Reports
     // that follow the program's own placing are echoes (some of them of
     // positions already replaced) and change nothing.
-    const bool settling = placedAt_.isValid() && placedAt_.elapsed() < kPlacementSettleMs;
+    const bool settling = placedAtNs_ >= 0 && (MonotonicNs() - placedAtNs_) / 1000000 < kPlacementSettleMs;
     if (form_ && event->spontaneous() && isVisible() && !settling) form_->MovedBySystem(x(), y());
 }
 
 void FormWindow::PlaceFrame(const QPoint& topLeft) {
-    placedAt_.start();
+    placedAtNs_ = MonotonicNs();
     // Right after a window is shown the window system may not have told its
     // frame yet, and QWidget::move would take the frame for the client's
     // position: ask for the frame's position itself.
@@ -253,7 +250,7 @@ void FormWindow::PlaceFrame(const QPoint& topLeft) {
         move(topLeft);
 }
 
-void FormWindow::NoteShown() { placedAt_.start(); }
+void FormWindow::NoteShown() { placedAtNs_ = MonotonicNs(); }
 
 }  // namespace vcl_qt
 
@@ -662,7 +659,7 @@ void TApplication::ActivateForm(TForm* f, bool requestNative) {
 
 void TApplication::RequestNativeActivation(TForm* f) {
     pendingNative_ = f;
-    d_->pendingSince.start();
+    d_->pendingSinceNs = MonotonicNs();
     QWidget* window = f->window_;
     if (!window->isVisible()) return;
     window->raise();
@@ -672,7 +669,7 @@ void TApplication::RequestNativeActivation(TForm* f) {
 
 void TApplication::NativeActivated(TForm* f) {
     if (modalDepth_ > 0 || destroying_ || terminated_ || !f->visible_) return;
-    if (pendingNative_ && d_->pendingSince.elapsed() > kNativeActivationGraceMs) pendingNative_ = nullptr;
+    if (pendingNative_ && (MonotonicNs() - d_->pendingSinceNs) / 1000000 > kNativeActivationGraceMs) pendingNative_ = nullptr;
     if (pendingNative_) {
         if (pendingNative_ == f) {
             pendingNative_ = nullptr;

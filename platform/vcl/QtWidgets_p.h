@@ -4,7 +4,7 @@
 #pragma once
 
 #include <QCheckBox>
-#include <QElapsedTimer>
+#include <cstdint>
 #include <QFont>
 #include <QFrame>
 #include <QRadioButton>
@@ -74,7 +74,7 @@ protected:
 
 private:
     TForm* form_;
-    QElapsedTimer placedAt_;
+    std::int64_t placedAtNs_ = -1;  // when the program last placed it (monotonic)
 };
 
 }  // namespace vcl_qt
