@@ -15,15 +15,18 @@ PACKAGES=(
   dbus dbus-x11 at-spi2-core gir1.2-atspi-2.0 python3 python3-gi strace
 )
 
+# Root does it directly; anyone else through sudo, and only when there is
+# something to do.
 SUDO=()
-if [ "$(id -u)" -ne 0 ]; then
-  if command -v sudo >/dev/null 2>&1; then
+need_root() {
+  if [ "$(id -u)" -ne 0 ] && [ ${#SUDO[@]} -eq 0 ]; then
+    if ! command -v sudo >/dev/null 2>&1; then
+      echo "setup: $1, which needs root, and sudo is missing: run this as root" >&2
+      exit 1
+    fi
     SUDO=(sudo)
-  else
-    echo "setup: not root and sudo is missing; run this as root" >&2
-    exit 1
   fi
-fi
+}
 
 missing=()
 installed=$(dpkg-query -W -f='${Package} ${db:Status-Abbrev}\n' "${PACKAGES[@]}" 2>/dev/null || true)
@@ -35,6 +38,7 @@ done
 
 if [ ${#missing[@]} -gt 0 ]; then
   echo "setup: installing ${missing[*]}"
+  need_root "installing packages"
   "${SUDO[@]}" env DEBIAN_FRONTEND=noninteractive apt-get -qq update </dev/null
   "${SUDO[@]}" env DEBIAN_FRONTEND=noninteractive \
     apt-get install -y -q -o Dpkg::Use-Pty=0 --no-install-recommends "${missing[@]}" </dev/null
@@ -43,6 +47,7 @@ fi
 # Tests with Japanese regional settings run under ja_JP.UTF-8.
 if ! locale -a 2>/dev/null | grep -qiE '^ja_JP\.utf-?8$'; then
   echo "setup: generating the ja_JP.UTF-8 locale"
+  need_root "generating a locale"
   if grep -qE '^#? *ja_JP\.UTF-8 UTF-8' /etc/locale.gen 2>/dev/null; then
     "${SUDO[@]}" sed -i -E 's/^# *(ja_JP\.UTF-8 UTF-8)/\1/' /etc/locale.gen
   else
