@@ -41,15 +41,9 @@ cleanup() {
 trap cleanup EXIT
 trap 'exit 130' INT TERM HUP
 
-mkdir -p "$TMP/work" "$TMP/config"
-mkdir -m 700 "$TMP/runtime"
+mkdir -p "$TMP/work"
 "$ROOT/scripts/sample-data.sh" "$TMP/work/Vorn.dat"
-export XDG_CONFIG_HOME=$TMP/config XDG_RUNTIME_DIR=$TMP/runtime
-if locale -a 2>/dev/null | grep -qiE '^ja_JP\.utf-?8$'; then
-  export LANG=ja_JP.UTF-8
-  unset LC_ALL LANGUAGE
-fi
-unset QT_QPA_PLATFORM
+xsession_private_user "$TMP"
 
 xsession_start
 cd "$TMP/work"

@@ -33,15 +33,9 @@ cleanup() { xsession_stop; rm -rf "$TMP"; }
 trap cleanup EXIT
 trap 'exit 130' INT TERM HUP
 
-mkdir -p "$TMP/work" "$TMP/config"
-mkdir -m 700 "$TMP/runtime"
+mkdir -p "$TMP/work"
 "$ROOT/scripts/sample-data.sh" "$TMP/Vorn.dat.master"
-export XDG_CONFIG_HOME=$TMP/config XDG_RUNTIME_DIR=$TMP/runtime
-if locale -a 2>/dev/null | grep -qiE '^ja_JP\.utf-?8$'; then
-  export LANG=ja_JP.UTF-8
-  unset LC_ALL LANGUAGE
-fi
-unset QT_QPA_PLATFORM
+xsession_private_user "$TMP"
 
 xsession_start
 echo "startup_memory: $N runs each on $DISPLAY (Xvfb + openbox), RSS after ${RSS_AFTER} s"

@@ -15,6 +15,10 @@
 #                             wait for a child process; returns its exit status,
 #                             or 124 after killing it when it outlives SECONDS.
 #   xsession_regex TEXT       TEXT as an anchored regular expression.
+#   xsession_private_user DIR a fresh user for the program: its settings and
+#                             runtime folders inside DIR (DIR/config,
+#                             DIR/runtime), Japanese regional settings when the
+#                             locale is there, and Qt on the X display.
 
 XS_DIR=
 XS_XVFB_PID=
@@ -165,4 +169,15 @@ xsession_wait_exit() {
     return 124
   fi
   return "$status"
+}
+
+xsession_private_user() {
+  mkdir -p "$1/config"
+  mkdir -m 700 -p "$1/runtime"
+  export XDG_CONFIG_HOME=$1/config XDG_RUNTIME_DIR=$1/runtime
+  if locale -a 2>/dev/null | grep -qiE '^ja_JP\.utf-?8$'; then
+    export LANG=ja_JP.UTF-8
+    unset LC_ALL LANGUAGE
+  fi
+  unset QT_QPA_PLATFORM
 }

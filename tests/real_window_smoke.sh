@@ -60,14 +60,9 @@ fail() {
 }
 
 # A fresh user: settings, runtime files and caches all inside $TMP.
-mkdir -p "$TMP/config" "$TMP/home" "$TMP/work"
-mkdir -m 700 "$TMP/runtime"
-export XDG_CONFIG_HOME=$TMP/config XDG_RUNTIME_DIR=$TMP/runtime HOME=$TMP/home
-if locale -a 2>/dev/null | grep -qiE '^ja_JP\.utf-?8$'; then
-  export LANG=ja_JP.UTF-8
-  unset LC_ALL LANGUAGE
-fi
-unset QT_QPA_PLATFORM
+mkdir -p "$TMP/home" "$TMP/work"
+export HOME=$TMP/home
+xsession_private_user "$TMP"
 
 ATSPI=0
 if /usr/bin/python3 -c 'import gi; gi.require_version("Atspi", "2.0")' 2>/dev/null; then

@@ -18,6 +18,8 @@
 #include "core/Events.h"
 #include "platform/SysUtils.h"
 
+#include "tests/common/FullDisk.h"
+
 namespace {
 
 using TestForm = WindowlessState;
@@ -354,25 +356,6 @@ TEST_F(DataFileTest, FileThatCouldNotBeReadIsNeverReplacedOrDeleted) {
     EXPECT_TRUE(std::filesystem::is_symlink(kDataFileName));
 }
 
-// Writes fail with EFBIG past `bytes` for as long as this lives.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        getrlimit(RLIMIT_FSIZE, &old_);
-        oldHandler_ = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = old_;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &old_);
-        std::signal(SIGXFSZ, oldHandler_);
-    }
-
-private:
-    rlimit old_{};
-    void (*oldHandler_)(int) = nullptr;
-};
 
 TEST_F(DataFileTest, FailedWriteKeepsTheOldFileAndSaysWhy) {
     // The disk fills up halfway through writing the new content.
@@ -382,7 +365,7 @@ TEST_F(DataFileTest, FailedWriteKeepsTheOldFileAndSaysWhy) {
     form.events[0].line = Line(9);
     bool saved = true;
     {
-        FileSizeLimit limit(64);
+        FullDisk limit(64);
         saved = Save(1);
     }
     EXPECT_FALSE(saved);

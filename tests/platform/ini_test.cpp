@@ -11,6 +11,8 @@
 
 #include "platform/IniFiles.h"
 
+#include "tests/common/FullDisk.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -49,25 +51,6 @@ protected:
     std::string oldXdg_;
 };
 
-// Writes beyond `bytes` fail with EFBIG while it lives: a disk that is full.
-class FullDisk {
-public:
-    explicit FullDisk(rlim_t bytes) {
-        oldHandler_ = std::signal(SIGXFSZ, SIG_IGN);
-        getrlimit(RLIMIT_FSIZE, &old_);
-        rlimit lim = old_;
-        lim.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &lim);
-    }
-    ~FullDisk() {
-        setrlimit(RLIMIT_FSIZE, &old_);
-        std::signal(SIGXFSZ, oldHandler_);
-    }
-
-private:
-    rlimit old_{};
-    void (*oldHandler_)(int) = nullptr;
-};
 
 TEST_F(IniTest, MissingFileSectionOrKeyGivesTheDefault) {
     TIniFile ini("!Tessal.ini");
