@@ -191,7 +191,8 @@ void TForm1::FormActivate(TObject* Sender) {
     Label1->SetCaption(currentName);
 
     for (int i = 0; i < 7; ++i) UnitLabel(i)->SetTop(72 + 18 * i);
-    SetHeight(250);
+    // The height is set once, below, for the lines shown: resizing to the
+    // full 250 first would make the window jump on the screen.
 
     int lineCount = 0;
     if (dispMode == 0) {
