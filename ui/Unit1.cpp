@@ -145,6 +145,10 @@ void TForm1::FormCreate(TObject* Sender) {
     ReadSettings(*this);
     dataChanged = 0;
     const bool opened = LoadEvents(*this);
+    if (!dataFileError.IsEmpty())
+        Application->MessageBox("データファイル " + DataFileDisplayPath() + " を読めません。\n" + dataFileError +
+                                    "\n\nこのファイルは変更も削除もしません。",
+                                "Vorn", MB_OK | MB_ICONWARNING);
     const AnsiString unreadable = DescribeUnreadableLines(*this);
     if (!unreadable.IsEmpty())
         Application->MessageBox(unreadable, "Vorn", MB_OK | MB_ICONWARNING);

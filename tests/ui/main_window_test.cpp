@@ -1,6 +1,7 @@
 // The main window as a user meets it: start-up, the countdown, the layout by
 // display mask, and close.
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <QtGui/QAccessible>
 #include <QtWidgets/QWidget>
@@ -281,6 +282,22 @@ TEST_F(MainWindowTest, UnreadableLinesAreReportedOnceAndKept) {
     ui_test::CloseByWindowManager(Form1);
     EXPECT_EQ(boxes.Boxes().size(), 1u);
     EXPECT_EQ(ReadFile("Vorn.dat"), data);
+}
+
+TEST_F(MainWindowTest, DataFileThatCannotBeReadIsReportedAndLeftAlone) {
+    // Root reads every file: a link that cannot be followed stands in for one
+    // the user may not read.
+    ASSERT_EQ(symlink("Vorn.dat", (dir + "/Vorn.dat").c_str()), 0);
+    ui_test::MessageBoxWatcher boxes;
+    StartProgram();
+    ASSERT_EQ(boxes.Boxes().size(), 1u);
+    EXPECT_NE(boxes.Boxes()[0].text.find(u8"を読めません"), std::string::npos);
+    ui_test::Tick(Form1->Timer1);
+    EXPECT_EQ(Utf8(Form1->Label1->Caption()), u8"2000年");
+    ui_test::CloseByWindowManager(Form1);
+    EXPECT_TRUE(Application->Terminated());
+    struct stat st;
+    EXPECT_EQ(lstat((dir + "/Vorn.dat").c_str(), &st), 0) << "the file must not be deleted";
 }
 
 TEST_F(MainWindowTest, DataFileThatCannotBeWrittenAsksBeforeClosing) {
