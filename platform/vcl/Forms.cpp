@@ -264,7 +264,9 @@ TForm::TForm(TComponent* owner) : TWinControl(owner, nullptr) {
     if (!QApplication::instance() && Application) Application->Initialize();
     window_ = new FormWindow(this);
     ApplyWindowFlags();
-    AdoptWidget(window_);
+    widget_ = window_;
+    RegisterWidget(widget_, this);
+    FinishCreate();
 }
 
 TForm::~TForm() {
@@ -277,6 +279,7 @@ int TForm::FrameWidth() const { return borderStyle_ == bsNone ? 0 : kFrameWidthA
 int TForm::FrameHeight() const { return borderStyle_ == bsNone ? 0 : kFrameHeightAllowance; }
 
 void TForm::SetCaption(const AnsiString& caption) {
+    if (caption == caption_) return;
     caption_ = caption;
     window_->setWindowTitle(ToQt(caption_));
 }
@@ -374,6 +377,7 @@ void TForm::SetVisible(bool v) {
 QWidget* TForm::ClientWidget() const { return window_; }
 
 void TForm::SetShowHint(bool v) {
+    if (v == showHint_) return;
     showHint_ = v;
     ApplyHintsToTree();
 }
@@ -452,10 +456,7 @@ void TApplication::HookQt() {
 void TApplication::FormCreated(TForm* f) {
     forms_.push_back(f);
     if (!mainForm_) mainForm_ = f;
-    if (f->OnCreate) {
-        TNotifyEvent handler = f->OnCreate;
-        Guarded([&] { handler(f); });
-    }
+    Fire(f->OnCreate, FireMode::Guarded, f);
 }
 
 void TApplication::FormDestroyed(TForm* f) {
@@ -495,26 +496,78 @@ void TApplication::Terminate() {
 
 void TApplication::ProcessMessages() { QCoreApplication::processEvents(); }
 
-void TApplication::RunHandler(const std::function<void()>& handler) noexcept { Guarded(handler); }
+bool RunGuarded(const std::function<void()>& body) {
+    if (!Application) {
+        body();
+        return true;
+    }
+    return Application->RunHandler(body);
+}
 
-bool TApplication::Guarded(const std::function<void()>& handler) noexcept {
-    AnsiString message;
+namespace {
+
+AnsiString MessageOf(const std::exception_ptr& error) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const Exception& e) {
+        return e.Message;
+    } catch (const std::exception& e) {
+        return LocaleTextToAnsi(e.what());
+    } catch (...) {
+        return "予期しないエラーが発生しました。";
+    }
+}
+
+}  // namespace
+
+void LogError(const AnsiString& message) noexcept {
+    try {
+        std::fprintf(stderr, "vorn: %s\n", Cp932ToUtf8(message.str()).c_str());
+    } catch (...) {
+        std::fputs("vorn: an error occurred (its text could not be written)\n", stderr);
+    }
+    std::fflush(stderr);
+}
+
+bool TApplication::RunHandler(const std::function<void()>& handler) noexcept {
+    std::exception_ptr error;
     try {
         handler();
         return true;
-    } catch (const Exception& e) {
-        message = e.Message;
-    } catch (const std::exception& e) {
-        message = LocaleTextToAnsi(e.what());
     } catch (...) {
-        message = "予期しないエラーが発生しました。";
+        error = std::current_exception();
     }
     // Shown outside the catch: the box's loop runs other handlers.
+    ShowError(error);
+    return false;
+}
+
+void TApplication::ShowError(const std::exception_ptr& error) noexcept {
+    const AnsiString message = MessageOf(error);
+    std::exception_ptr boxError;
     try {
         ShowException(Exception(message));
+        return;
     } catch (...) {
+        boxError = std::current_exception();
     }
-    return false;
+    // The box itself failed: the error still reaches the log, with the reason.
+    LogError(message);
+    LogError("エラーを表示できませんでした: " + MessageOf(boxError));
+}
+
+int TApplication::Execute(const std::function<void()>& program) noexcept {
+    std::exception_ptr error;
+    try {
+        program();
+        return EXIT_SUCCESS;
+    } catch (...) {
+        error = std::current_exception();
+    }
+    LogError(MessageOf(error));
+    // The box too, where Qt still stands to draw it.
+    if (QApplication::instance()) ShowError(error);
+    return EXIT_FAILURE;
 }
 
 void TApplication::ShowException(const Exception& e) { MessageBox(e.Message, Title(), MB_OK | MB_ICONERROR); }
@@ -560,10 +613,7 @@ int TApplication::MessageBox(const AnsiString& text, const AnsiString& caption, 
         d_->modalReturn = losing;
         d_->modalQuiet = losing == d_->activating;
         active_ = nullptr;
-        if (!d_->modalQuiet && losing->OnDeactivate) {
-            TNotifyEvent handler = losing->OnDeactivate;
-            Guarded([&] { handler(losing); });
-        }
+        if (!d_->modalQuiet) Fire(losing->OnDeactivate, FireMode::Guarded, losing);
     }
     box.exec();
     --modalDepth_;
@@ -624,10 +674,7 @@ void TApplication::FormHidden(TForm* f) {
     if (active_ != f) return;
     // It loses the activation first; then the front-most window left gets it.
     active_ = nullptr;
-    if (f->OnDeactivate) {
-        TNotifyEvent handler = f->OnDeactivate;
-        Guarded([&] { handler(f); });
-    }
+    Fire(f->OnDeactivate, FireMode::Guarded, f);
     if (!active_ && modalDepth_ == 0 && !terminated_) {
         if (TForm* next = FrontMost()) ActivateForm(next, true);
     }
@@ -642,15 +689,13 @@ void TApplication::ActivateForm(TForm* f, bool requestNative) {
     zorder_.erase(std::remove(zorder_.begin(), zorder_.end(), f), zorder_.end());
     zorder_.push_back(f);
     if (old && old->OnDeactivate) {
-        TNotifyEvent handler = old->OnDeactivate;
-        Guarded([&] { handler(old); });
+        Fire(old->OnDeactivate, FireMode::Guarded, old);
         if (active_ != f) return;  // the handler moved the activation on
     }
     if (f->OnActivate) {
         TForm* outer = d_->activating;
         d_->activating = f;
-        TNotifyEvent handler = f->OnActivate;
-        Guarded([&] { handler(f); });
+        Fire(f->OnActivate, FireMode::Guarded, f);
         if (d_->activating == f) d_->activating = outer;
         if (active_ != f) return;
     }
@@ -700,8 +745,7 @@ bool TApplication::FormKey(TForm* f, QWidget* receiver, QKeyEvent* event) {
     // The form sees the key first with KeyPreview, or when it has the focus
     // itself (no control of it focused).
     if (key != 0 && preview && (f->keyPreview_ || receiver == f->window_)) {
-        TKeyEvent handler = preview;
-        Guarded([&] { handler(f, key, shift); });
+        Fire(preview, FireMode::Guarded, f, key, shift);
         if (key == 0 || !f->visible_ || active_ != f) return true;
     }
     if (!press) return false;
@@ -728,12 +772,8 @@ bool TApplication::FormKey(TForm* f, QWidget* receiver, QKeyEvent* event) {
 void TApplication::CloseRequested(TForm* f) {
     if (terminated_ || destroying_) return;
     bool canClose = true;
-    if (f->OnCloseQuery) {
-        TCloseQueryEvent handler = f->OnCloseQuery;
-        // A handler that raised keeps the window open.
-        if (!Guarded([&] { handler(f, canClose); })) return;
-    }
-    if (!canClose) return;
+    // A handler that raised keeps the window open.
+    if (!Fire(f->OnCloseQuery, FireMode::Guarded, f, canClose) || !canClose) return;
     if (f == mainForm_)
         Terminate();
     else

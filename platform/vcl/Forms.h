@@ -1,6 +1,7 @@
 // Forms, the application object, activation and message boxes.
 #pragma once
 
+#include <exception>
 #include <functional>
 #include <vector>
 
@@ -144,10 +145,14 @@ public:
 
     // The one way into the program from an input or a timer: runs `handler`,
     // and shows any Exception (or other exception) that escapes it with
-    // ShowException. Nothing escapes it.
-    void RunHandler(const std::function<void()>& handler) noexcept;
+    // ShowException. Nothing escapes it. False when the handler raised.
+    bool RunHandler(const std::function<void()>& handler) noexcept;
     // The standard error display: a modal message box with the message.
     void ShowException(const Exception& e);
+    // Runs the whole program (the entry's body) and returns its exit status.
+    // An error that escapes it is written to stderr and, where Qt still
+    // stands, shown in the error box; the status is then EXIT_FAILURE.
+    int Execute(const std::function<void()>& program) noexcept;
     // A modal message box owned by the active form. It takes the activation
     // (the form gets OnDeactivate) and gives it back when closed (OnActivate
     // again); while it is open its own loop goes on dispatching timer ticks.
@@ -168,8 +173,8 @@ public:
 
 private:
     void FormCreated(TForm* f);
-    // Runs the handler; false when it raised (the error has been shown).
-    bool Guarded(const std::function<void()>& handler) noexcept;
+    // Shows an error the guard caught; one the box cannot show is logged.
+    void ShowError(const std::exception_ptr& error) noexcept;
     void ActivateForm(TForm* f, bool requestNative);
     void RequestNativeActivation(TForm* f);
     TForm* FrontMost() const;
@@ -189,6 +194,9 @@ private:
 };
 
 extern TApplication* Application;
+
+// Writes an error to stderr as one "vorn: <text>" line (UTF-8).
+void LogError(const AnsiString& message) noexcept;
 
 // A simple message box with an OK button, as the library's ShowMessage.
 void ShowMessage(const AnsiString& text);
