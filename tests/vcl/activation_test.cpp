@@ -133,6 +133,34 @@ TEST_F(VclTest, AMessageBoxTakesTheActivationAndItsLoopKeepsTicking) {
     EXPECT_TRUE(A->Active());
 }
 
+// The list (B) shows the editor (C); the editor's message box gives the
+// activation back to the editor; the editor then hides itself and the list,
+// and the main form (A) is active again, its OnActivate having run.
+TEST_F(VclTest, ListEditorChainAndAMessageBoxFromTheEditor) {
+    BuildProgram();
+    B->Button3->OnClick = [this](TObject*) { C->Show(); };
+    C->Button3->OnClick = [this](TObject*) { ShowMessage(ui_test::Ansi(u8"名称を入力してください。")); };
+    C->Button1->OnClick = [this](TObject*) {
+        C->Hide();
+        B->Hide();
+    };
+    ui_test::MessageBoxWatcher watcher;
+    B->Show();
+    ui_test::Click(B->Button3);
+    EXPECT_EQ(Take(), (Events{"A-", "B+", "B-", "C+"}));
+    ui_test::Click(C->Button3);
+    EXPECT_EQ(Take(), (Events{"C-", "C+"}));
+    EXPECT_EQ(watcher.Boxes().size(), 1u);
+    EXPECT_TRUE(C->Active());
+    ui_test::Click(C->Button1);
+    EXPECT_EQ(Take(), (Events{"C-", "B+", "B-", "A+"}));
+    EXPECT_TRUE(A->Active());
+    EXPECT_FALSE(B->Visible() || C->Visible());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == A->Widget(); }, 1000));
+    Pump(20);
+    EXPECT_EQ(Take(), Events{});
+}
+
 TEST_F(VclTest, MessageBoxButtonsAndAnswers) {
     BuildProgram();
     struct Case {
