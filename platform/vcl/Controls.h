@@ -66,6 +66,9 @@ struct TFont {
     AnsiString Name = "ＭＳ Ｐゴシック";
     int Height = -12;
     bool Bold = false;
+    friend bool operator==(const TFont& a, const TFont& b) {
+        return a.Name == b.Name && a.Height == b.Height && a.Bold == b.Bold;
+    }
 };
 
 // Owns its children: destroying a component destroys what it owns.

@@ -328,11 +328,13 @@ void TForm::SetTop(int v) {
 }
 
 void TForm::SetWidth(int v) {
+    if (v == width_) return;
     width_ = v;
     ApplyClientSize();
 }
 
 void TForm::SetHeight(int v) {
+    if (v == height_) return;
     height_ = v;
     ApplyClientSize();
 }
