@@ -208,6 +208,7 @@ void TControl::ApplyHint() {
 }
 
 void TControl::SetFont(const TFont& font) {
+    if (!parentFont_ && font == font_) return;
     font_ = font;
     parentFont_ = false;
     ApplyFont();

@@ -66,6 +66,9 @@ struct TFont {
     AnsiString Name = "ＭＳ Ｐゴシック";
     int Height = -12;
     bool Bold = false;
+    friend bool operator==(const TFont& a, const TFont& b) {
+        return a.Name == b.Name && a.Height == b.Height && a.Bold == b.Bold;
+    }
 };
 
 // Owns its children: destroying a component destroys what it owns.
@@ -167,6 +170,9 @@ protected:
     virtual void ParentClientResized() {}
 
     TWinControl* parent_ = nullptr;
+    // A concrete control reaches its widget through a typed accessor of its
+    // own, declared private with the Qt class forward-declared and defined in
+    // its .cpp (`QLabel* TLabel::label() const`), not by a cast at each use.
     QWidget* widget_ = nullptr;
     int left_ = 0, top_ = 0, width_ = 0, height_ = 0;
     bool visible_ = true;

@@ -1,6 +1,6 @@
-// Forms, the application object and its model of activation, the input
-// filter that routes keys and clicks into the model, the Qt timer driver and
-// message boxes.
+// Forms, the application object (lifecycle and handler guard), the Qt hands
+// of the window order model, the input filter that routes keys and clicks
+// into it, the Qt timer driver and message boxes.
 #include "platform/vcl/Forms.h"
 
 #include <cstdio>
@@ -328,11 +328,13 @@ void TForm::SetTop(int v) {
 }
 
 void TForm::SetWidth(int v) {
+    if (v == width_) return;
     width_ = v;
     ApplyClientSize();
 }
 
 void TForm::SetHeight(int v) {
+    if (v == height_) return;
     height_ = v;
     ApplyClientSize();
 }
