@@ -2,14 +2,13 @@
 
 #include <cstdint>
 
+#include "platform/Calendar.h"
 #include "platform/SysUtils.h"
 #include "platform/Timer.h"
 
 const std::int32_t DaysInMonth[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
 
-int IsLeapYear(Word year) {
-    return ((year % 4 == 0 && year % 100 != 0) || year % 400 == 0) ? 1 : 0;
-}
+int IsLeapYear(Word year) { return IsGregorianLeapYear(year) ? 1 : 0; }
 
 namespace {
 
@@ -58,28 +57,12 @@ bool IsLeapDay(const DateParts& p) { return p.month == 2 && p.day == 29; }
 // one at a time. Only the state the steps would reach is set here; the loop
 // in ComputeOccurrence carries on from it exactly as it would have.
 
-// Days since 1 March of year 0 of the proleptic Gregorian calendar.
-std::int64_t DayNumber(std::int64_t y, unsigned m, unsigned d) {
-    y -= m <= 2;
-    const std::int64_t era = (y >= 0 ? y : y - 399) / 400;
-    const unsigned yoe = static_cast<unsigned>(y - era * 400);
-    const unsigned doy = (153 * (m > 2 ? m - 3 : m + 9) + 2) / 5 + d - 1;
-    const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-    return era * 146097 + static_cast<std::int64_t>(doe);
-}
-
-void DateOfDayNumber(std::int64_t z, DateParts& p) {
-    const std::int64_t era = (z >= 0 ? z : z - 146096) / 146097;
-    const unsigned doe = static_cast<unsigned>(z - era * 146097);
-    const unsigned yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-    const unsigned doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-    const unsigned mp = (5 * doy + 2) / 153;
-    const unsigned d = doy - (153 * mp + 2) / 5 + 1;
-    const unsigned m = mp < 10 ? mp + 3 : mp - 9;
-    const std::int64_t y = static_cast<std::int64_t>(yoe) + era * 400 + (m <= 2);
-    p.year = static_cast<Word>(y);
-    p.month = static_cast<Word>(m);
-    p.day = static_cast<Word>(d);
+// The date `days` days after 1970-01-01 into the parts' date fields.
+void SetDate(DateParts& p, std::int64_t days) {
+    const CivilDate date = CivilFromDays(days);
+    p.year = static_cast<Word>(date.year);
+    p.month = static_cast<Word>(date.month);
+    p.day = static_cast<Word>(date.day);
 }
 
 struct StepState {
@@ -122,9 +105,9 @@ StepState StateAfter(const DateParts& s, char option, std::int64_t n) {
         // One calendar day a step, except that a 29 February of a common
         // year (already counted as 1 March) becomes 1 March on the first.
         if (IsLeapDay(s) && IsLeapYear(s.year) != 1)
-            DateOfDayNumber(DayNumber(s.year, 3, 1) + (n - 1), p);
+            SetDate(p, DaysFromCivil(s.year, 3, 1) + (n - 1));
         else
-            DateOfDayNumber(DayNumber(s.year, s.month, s.day) + n, p);
+            SetDate(p, DaysFromCivil(s.year, s.month, s.day) + n);
         break;
     default:
         break;
@@ -149,11 +132,11 @@ std::int64_t StepsToJump(const DateParts& s, char option, const DateParts& now) 
             (static_cast<std::int64_t>(s.year) * 12 + (s.month - 1)) - 1;
         break;
     case 'D': {
-        const std::int64_t today = DayNumber(now.year, now.month, now.day);
+        const std::int64_t today = DaysFromCivil(now.year, now.month, now.day);
         if (IsLeapDay(s) && IsLeapYear(s.year) != 1)
-            n = today - DayNumber(s.year, 3, 1);
+            n = today - DaysFromCivil(s.year, 3, 1);
         else
-            n = today - DayNumber(s.year, s.month, s.day) - 1;
+            n = today - DaysFromCivil(s.year, s.month, s.day) - 1;
         break;
     }
     default:
