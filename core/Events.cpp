@@ -194,8 +194,6 @@ namespace {
 constexpr int kListedLines = 10;
 constexpr std::size_t kShownBytes = 80;
 
-bool IsCp932LeadByte(unsigned char b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
-
 // The line as the message shows it: control bytes (a NUL would end the text
 // early) become '?', and a long line is shortened on a character boundary.
 std::string ShownText(const std::string& line) {

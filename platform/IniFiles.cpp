@@ -7,12 +7,11 @@
 #include <cstdio>
 #include <vector>
 
+#include "Encoding.h"
 #include "SysUtils.h"
 #include "WinApi.h"
 
 namespace {
-
-bool IsLeadByte(unsigned char c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
@@ -31,7 +30,7 @@ bool SameName(const std::string& a, const std::string& b) {
     for (std::size_t i = 0; i < a.size(); ++i) {
         unsigned char x = static_cast<unsigned char>(a[i]);
         unsigned char y = static_cast<unsigned char>(b[i]);
-        if (IsLeadByte(x) && i + 1 < a.size()) {
+        if (IsCp932LeadByte(x) && i + 1 < a.size()) {
             if (x != y || a[i + 1] != b[i + 1]) return false;
             ++i;
             continue;
@@ -48,7 +47,7 @@ bool SameName(const std::string& a, const std::string& b) {
 std::size_t FindByte(const std::string& s, char c) {
     for (std::size_t i = 0; i < s.size(); ++i) {
         if (s[i] == c) return i;
-        if (IsLeadByte(static_cast<unsigned char>(s[i]))) ++i;
+        if (IsCp932LeadByte(static_cast<unsigned char>(s[i]))) ++i;
     }
     return std::string::npos;
 }

@@ -240,8 +240,6 @@ RegionalSettings JapaneseRegionalSettings() {
 
 namespace {
 
-bool IsCp932LeadByte(unsigned char c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }
-
 char Lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
 void AppendNumber(std::string& out, long long v, int width) {
