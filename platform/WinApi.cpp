@@ -13,6 +13,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <utility>
+
 #include "Encoding.h"
 
 namespace {
@@ -161,7 +163,34 @@ bool FileOpensForReading(const AnsiString& path) {
     return isFile;
 }
 
-bool WriteFileAtomically(const std::string& path, const std::string& content, AnsiString& error) {
+namespace {
+
+Result SystemFailure(int error) { return Result::Failure(LocaleTextToAnsi(std::strerror(error))); }
+
+}  // namespace
+
+FileBytes ReadWholeFile(const std::string& path) {
+    FileBytes out;
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) {
+        if (errno != ENOENT) out.status = SystemFailure(errno);
+        return out;
+    }
+    std::string bytes;
+    char chunk[65536];
+    std::size_t got = 0;
+    while ((got = std::fread(chunk, 1, sizeof chunk, f)) > 0) bytes.append(chunk, got);
+    const int readError = std::ferror(f) ? errno : 0;
+    std::fclose(f);
+    if (readError != 0) {
+        out.status = SystemFailure(readError);
+    } else {
+        out.bytes = std::move(bytes);
+    }
+    return out;
+}
+
+Result WriteFileAtomically(const std::string& path, const std::string& content) {
     std::string target = path;
     int fd = -1;
     std::string temp;
@@ -169,8 +198,7 @@ bool WriteFileAtomically(const std::string& path, const std::string& content, An
         int saved = errno;
         if (fd >= 0) close(fd);
         if (!temp.empty()) unlink(temp.c_str());
-        error = LocaleTextToAnsi(std::strerror(saved));
-        return false;
+        return SystemFailure(saved);
     };
 
     if (!ResolveLinks(target)) return fail();
@@ -206,5 +234,5 @@ bool WriteFileAtomically(const std::string& path, const std::string& content, An
         fsync(dfd);
         close(dfd);
     }
-    return true;
+    return Result::Success();
 }

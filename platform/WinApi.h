@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "Result.h"
 #include "System.h"
 
 // Stands in for the Windows directory: $XDG_CONFIG_HOME, or ~/.config when
@@ -36,6 +37,16 @@ bool FileOpensForReading(const AnsiString& path);
 // until the rename, whatever happens before it, and no temporary is left
 // behind. An existing file's permission bits are kept (a new file gets 0666
 // less the umask); a symbolic link stays a link and its target is replaced.
-// On failure returns false and sets `error` to the system's reason (locale
-// text converted to CP932).
-bool WriteFileAtomically(const std::string& path, const std::string& content, AnsiString& error);
+// On failure the result holds the system's reason (locale text converted to
+// CP932).
+Result WriteFileAtomically(const std::string& path, const std::string& content);
+
+// A whole file read in one go.
+struct FileBytes {
+    // A failure when the file exists but could not be opened or read.
+    Result status = Result::Success();
+    // Empty when there is no such file, or on failure.
+    std::optional<std::string> bytes;
+};
+// Reads the file at a path of this system (no Windows path mapping).
+FileBytes ReadWholeFile(const std::string& path);

@@ -311,11 +311,11 @@ void TForm1::FormDeactivate(TObject* Sender) { savedName = Label1->Caption(); }
 
 void TForm1::FormCloseQuery(TObject* Sender, bool& CanClose) {
     WriteSettings(*this);
-    AnsiString reason;
-    if (SaveEvents(*this, reason)) return;
+    const Result saved = SaveEvents(*this);
+    if (saved) return;
     // Closing now would lose the run's changes: the user decides, and the
     // safe answer is the default.
-    const AnsiString text = "データファイル " + DataFileDisplayPath() + " に書き込めません。\n" + reason +
+    const AnsiString text = "データファイル " + DataFileDisplayPath() + " に書き込めません。\n" + saved.Error() +
                             "\n\n保存せずに終了しますか？\n"
                             "「いいえ」を選ぶと終了しません（変更は失われません）。";
     if (Application->MessageBox(text, "Vorn", MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2) != IDYES)

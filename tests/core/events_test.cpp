@@ -212,8 +212,9 @@ protected:
     }
     bool Save(int dataChanged) {
         form_->dataChanged = dataChanged;
-        error_ = AnsiString();
-        return SaveEvents(*form_, error_);
+        const Result saved = SaveEvents(*form_);
+        error_ = saved.Error();
+        return saved.Ok();
     }
     std::string FileBytes() const { return ReadBytes(kDataFileName); }
     bool FileExists() const { return std::filesystem::exists(kDataFileName); }
