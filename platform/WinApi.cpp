@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include <utility>
+#include <vector>
 
 #include "Encoding.h"
 
@@ -144,6 +145,15 @@ std::optional<std::string> MapWindowsPath(const AnsiString& path) {
         if (c == '\\') out[i] = '/';
     }
     return out;
+}
+
+AnsiString GetCurrentDir() {
+    std::vector<char> buffer(256);
+    while (getcwd(buffer.data(), buffer.size()) == nullptr) {
+        if (errno != ERANGE) return AnsiString();
+        buffer.resize(buffer.size() * 2);
+    }
+    return LocaleTextToAnsi(buffer.data());
 }
 
 bool DeleteFileA(const AnsiString& path) {

@@ -23,6 +23,11 @@ std::string SettingsDirectory();
 // A 0x5C that is the second byte of a CP932 character is no separator.
 std::optional<std::string> MapWindowsPath(const AnsiString& path);
 
+// The process's current folder as CP932 text, without a trailing separator
+// (except the root, "/"); empty when it cannot be found (removed, or no
+// longer reachable).
+AnsiString GetCurrentDir();
+
 // Deletes a file given a Windows path; false when it could not (or the path
 // maps to nothing).
 bool DeleteFileA(const AnsiString& path);

@@ -146,6 +146,25 @@ TEST_F(WinApiTest, DeleteReachesNothingOutsideTheSettingsDirectory) {
     EXPECT_FALSE(DeleteFileA("folder"));
 }
 
+TEST_F(WinApiTest, CurrentFolder) {
+    EXPECT_EQ(GetCurrentDir().str(), work_);
+
+    // Longer than a first guess at the buffer.
+    const std::string deep = work_ + "/" + std::string(200, 'a') + "/" + std::string(200, 'b') + "/" +
+                             std::string(200, 'c');
+    fs::create_directories(deep);
+    fs::current_path(deep);
+    EXPECT_EQ(GetCurrentDir().str(), deep);
+
+    fs::current_path("/");
+    EXPECT_EQ(GetCurrentDir().str(), "/");
+
+    // A folder removed under the program's feet has no name.
+    fs::current_path(deep);
+    fs::remove_all(work_ + "/" + std::string(200, 'a'));
+    EXPECT_TRUE(GetCurrentDir().IsEmpty());
+}
+
 // The result as a flag, its reason into `error`.
 bool Outcome(const Result& result, AnsiString& error) {
     error = result.Error();
