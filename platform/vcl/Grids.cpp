@@ -88,6 +88,8 @@ protected:
     }
     // Dragging with the button down does not drag the selection along.
     void mouseMoveEvent(QMouseEvent*) override {}
+    // Typed letters do not jump to a matching row: the grid has no such search.
+    void keyboardSearch(const QString&) override {}
 
     void keyPressEvent(QKeyEvent* event) override {
         if (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) return QTableView::keyPressEvent(event);
@@ -150,7 +152,12 @@ TStringGrid::TStringGrid(TWinControl* parent) : TWinControl(parent, new GridView
                      });
     QObject::connect(view->selectionModel(), &QItemSelectionModel::selectionChanged,
                      [this](const QItemSelection& selected, const QItemSelection&) {
-                         if (settingRow_ || selected.isEmpty()) return;
+                         if (settingRow_) return;
+                         // Nothing unselects the selected row (a Ctrl+click would).
+                         if (selected.isEmpty()) {
+                             if (!this->view()->selectionModel()->isRowSelected(row_, QModelIndex())) ShowRow();
+                             return;
+                         }
                          const int row = selected.indexes().first().row();
                          if (row != row_) UserSelectedRow(row);
                      });

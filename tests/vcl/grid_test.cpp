@@ -108,6 +108,15 @@ TEST_F(GridTest, ClicksSelectWholeRowsAndRunOnClickEveryTime) {
     EXPECT_EQ(selected.size(), 4);  // the whole row
     for (const QModelIndex& i : selected) EXPECT_EQ(i.row(), 2);
 
+    // A Ctrl+click does not unselect it, and typed letters do not search.
+    QTest::mouseClick(View()->viewport(), Qt::LeftButton, Qt::ControlModifier, RowCentre(2));
+    Pump();
+    EXPECT_TRUE(View()->selectionModel()->isRowSelected(2, QModelIndex()));
+    grid->SetCell(0, 7, "event");
+    ui_test::PressKey(grid, Qt::Key_E);
+    EXPECT_EQ(grid->Row(), 2);
+    Take();
+
     QTest::mouseDClick(View()->viewport(), Qt::LeftButton, Qt::NoModifier, RowCentre(4));
     Pump();
     EXPECT_EQ(grid->Row(), 4);
