@@ -324,11 +324,12 @@ TUpDown::TUpDown(TWinControl* parent) : TWinControl(parent, new UpDownWidget(thi
     FinishCreate();
 }
 
-TUpDown::~TUpDown() { Unhook(); }
+// The key filter belongs to the up-down's widget: it goes with the up-down,
+// and Qt drops it from the box's filters then.
+TUpDown::~TUpDown() = default;
 
 void TUpDown::Unhook() {
-    delete keyFilter_;
-    keyFilter_ = nullptr;
+    if (associate_ && associate_->Widget() && keyFilter_) associate_->Widget()->removeEventFilter(keyFilter_);
 }
 
 void TUpDown::SetAssociate(TEdit* edit) {
@@ -336,7 +337,7 @@ void TUpDown::SetAssociate(TEdit* edit) {
     Unhook();
     associate_ = edit;
     if (!associate_ || !associate_->Widget()) return;
-    keyFilter_ = new UpDownKeys(this, associate_->Widget());
+    if (!keyFilter_) keyFilter_ = new UpDownKeys(this, widget_);
     associate_->Widget()->installEventFilter(keyFilter_);
     WriteBox();
 }
