@@ -7,6 +7,7 @@
 #include <QAccessibleWidget>
 #include <QDateTimeEdit>
 #include <QFocusEvent>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -92,7 +93,28 @@ class PickerWidget : public QDateTimeEdit {
 public:
     PickerWidget(TDateTimePicker* picker, QWidget* parent) : QDateTimeEdit(parent), picker_(picker) {}
 
+    // IPAPGothic is wider than the face the boxes were laid out for: a long
+    // date that would lose its last character ("2001年12月31日" in 113
+    // pixels) is set a little closer together instead.
+    void FitText() {
+        QLineEdit* line = lineEdit();
+        if (!line) return;
+        QFont f = font();
+        f.setLetterSpacing(QFont::PercentageSpacing, 100);
+        const int needed = QFontMetrics(f).horizontalAdvance(text());
+        const int room = line->width() - 5;  // the edit line's own margins and cursor
+        int percent = 100;
+        if (needed > room && room > 0) percent = std::max(80, room * 100 / needed);
+        if (qRound(font().letterSpacing()) == percent && font().letterSpacingType() == QFont::PercentageSpacing) return;
+        f.setLetterSpacing(QFont::PercentageSpacing, percent);
+        setFont(f);
+    }
+
 protected:
+    void resizeEvent(QResizeEvent* event) override {
+        QDateTimeEdit::resizeEvent(event);
+        FitText();
+    }
     bool focusNextPrevChild(bool next) override { return QWidget::focusNextPrevChild(next); }
 
     void focusInEvent(QFocusEvent* event) override {
@@ -280,7 +302,10 @@ void TDateTimePicker::ApplyValue() {
     if (date > kLastDay) date = kLastDay;
     QSignalBlocker block(picker());
     picker()->setDateTime(QDateTime(date, QTime(h, mi, s), Qt::UTC));
+    picker()->FitText();
 }
+
+void TDateTimePicker::TextMetricsChanged() { picker()->FitText(); }
 
 void TDateTimePicker::SetDateTime(TDateTime value) {
     if (value == value_) return;
@@ -307,6 +332,7 @@ void TDateTimePicker::UserEdited() {
             return;
         next = DayOf(value_) + time;
     }
+    picker()->FitText();
     if (next == value_) return;
     value_ = next;
     Fire(OnChange, FireMode::Guarded, this);

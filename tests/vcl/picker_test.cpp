@@ -2,6 +2,7 @@
 // display, stepped and typed into as a user does.
 #include <QAccessible>
 #include <QDateTimeEdit>
+#include <QFontMetrics>
 #include <QLineEdit>
 #include <QTest>
 
@@ -94,6 +95,12 @@ TEST_F(PickerTest, ShowsTheLongDateAndTheTimeWithSeconds) {
     EXPECT_EQ(Shown(time), QStringLiteral("7:08:09"));
     date->SetDate(Moment(1601, 1, 1));
     EXPECT_EQ(Shown(date), QString::fromUtf8(u8"1601年1月1日"));
+    // The longest date fits its 113 pixels whole.
+    date->SetDate(Moment(2001, 12, 31));
+    Pump();
+    auto* line = date->Widget()->findChild<QLineEdit*>();
+    ASSERT_NE(line, nullptr);
+    EXPECT_LE(QFontMetrics(date->Widget()->font()).horizontalAdvance(Shown(date)), line->width() - 4);
     EXPECT_TRUE(static_cast<QDateTimeEdit*>(date->Widget())->calendarPopup());
     EXPECT_FALSE(static_cast<QDateTimeEdit*>(time->Widget())->calendarPopup());
 }
