@@ -31,7 +31,6 @@ using namespace vcl_qt;
 
 namespace {
 
-
 // The picker's earliest and latest days.
 const QDate kFirstDay(1601, 1, 1);
 const QDate kLastDay(9999, 12, 31);
@@ -145,9 +144,7 @@ private:
 // Two arrows, one above the other, drawn as the library's small buttons.
 class UpDownWidget : public QWidget {
 public:
-    UpDownWidget(TUpDown* upDown, QWidget* parent) : QWidget(parent), upDown_(upDown) {
-        setFocusPolicy(Qt::NoFocus);
-    }
+    UpDownWidget(TUpDown* upDown, QWidget* parent) : QWidget(parent), upDown_(upDown) { setFocusPolicy(Qt::NoFocus); }
     TUpDown* upDown() const { return upDown_; }
 
 protected:
@@ -262,7 +259,8 @@ TDateTimePicker::TDateTimePicker(TWinControl* parent)
     : TWinControl(parent, new PickerWidget(this, parent->ClientWidget())) {
     PickerWidget* const w = picker();
     w->setTimeSpec(Qt::UTC);
-    w->setDateTimeRange(QDateTime(kFirstDay, QTime(0, 0), Qt::UTC), QDateTime(kLastDay, QTime(23, 59, 59, 999), Qt::UTC));
+    w->setDateTimeRange(QDateTime(kFirstDay, QTime(0, 0), Qt::UTC),
+                        QDateTime(kLastDay, QTime(23, 59, 59, 999), Qt::UTC));
     w->setKeyboardTracking(true);
     w->setCorrectionMode(QAbstractSpinBox::CorrectToNearestValue);
     value_ = Now();
@@ -323,12 +321,14 @@ void TDateTimePicker::UserEdited() {
     if (kind_ == dtkDate) {
         const QDate d = shown.date();
         TDateTime day = 0;
-        if (!TryEncodeDate(static_cast<Word>(d.year()), static_cast<Word>(d.month()), static_cast<Word>(d.day()), day)) return;
+        if (!TryEncodeDate(static_cast<Word>(d.year()), static_cast<Word>(d.month()), static_cast<Word>(d.day()), day))
+            return;
         next = day + TimeOfDay(value_);
     } else {
         const QTime t = shown.time();
         TDateTime time = 0;
-        if (!TryEncodeTime(static_cast<Word>(t.hour()), static_cast<Word>(t.minute()), static_cast<Word>(t.second()), 0, time))
+        if (!TryEncodeTime(static_cast<Word>(t.hour()), static_cast<Word>(t.minute()), static_cast<Word>(t.second()), 0,
+                           time))
             return;
         next = DayOf(value_) + time;
     }

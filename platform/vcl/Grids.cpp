@@ -74,7 +74,8 @@ protected:
         const QModelIndex at = indexAt(event->position().toPoint());
         const int before = grid_->Row();
         QTableView::mousePressEvent(event);
-        if (at.isValid() && event->button() == Qt::LeftButton && grid_->Row() == before) grid_->UserClickedRow(at.row());
+        if (at.isValid() && event->button() == Qt::LeftButton && grid_->Row() == before)
+            grid_->UserClickedRow(at.row());
     }
     void mouseDoubleClickEvent(QMouseEvent* event) override {
         const QModelIndex at = indexAt(event->position().toPoint());
@@ -97,15 +98,15 @@ protected:
         const int page = std::max(1, viewport()->height() / std::max(1, grid_->DefaultRowHeight()));
         int target = -1;
         switch (event->key()) {
-            case Qt::Key_Up: target = grid_->Row() - 1; break;
-            case Qt::Key_Down: target = grid_->Row() + 1; break;
-            case Qt::Key_PageUp: target = grid_->Row() - page; break;
-            case Qt::Key_PageDown: target = grid_->Row() + page; break;
-            case Qt::Key_Home: target = 0; break;
-            case Qt::Key_End: target = rows - 1; break;
-            case Qt::Key_Left:
-            case Qt::Key_Right: event->accept(); return;  // whole rows: nothing to move to
-            default: return QTableView::keyPressEvent(event);
+        case Qt::Key_Up: target = grid_->Row() - 1; break;
+        case Qt::Key_Down: target = grid_->Row() + 1; break;
+        case Qt::Key_PageUp: target = grid_->Row() - page; break;
+        case Qt::Key_PageDown: target = grid_->Row() + page; break;
+        case Qt::Key_Home: target = 0; break;
+        case Qt::Key_End: target = rows - 1; break;
+        case Qt::Key_Left:
+        case Qt::Key_Right: event->accept(); return;  // whole rows: nothing to move to
+        default: return QTableView::keyPressEvent(event);
         }
         event->accept();
         if (rows <= 0) return;
@@ -254,10 +255,6 @@ void TStringGrid::UserSelectedRow(int row) {
     Fire(OnClick, FireMode::Guarded, this);
 }
 
-void TStringGrid::UserClickedRow(int) {
-    Fire(OnClick, FireMode::Guarded, this);
-}
+void TStringGrid::UserClickedRow(int) { Fire(OnClick, FireMode::Guarded, this); }
 
-void TStringGrid::UserDoubleClicked() {
-    Fire(OnDblClick, FireMode::Guarded, this);
-}
+void TStringGrid::UserDoubleClicked() { Fire(OnDblClick, FireMode::Guarded, this); }

@@ -18,12 +18,12 @@ namespace {
 
 Word Vk(int qtKey) {
     switch (qtKey) {
-        case Qt::Key_PageUp: return VK_PRIOR;
-        case Qt::Key_PageDown: return VK_NEXT;
-        case Qt::Key_End: return VK_END;
-        case Qt::Key_Home: return VK_HOME;
-        case Qt::Key_Up: return VK_UP;
-        default: return VK_DOWN;
+    case Qt::Key_PageUp: return VK_PRIOR;
+    case Qt::Key_PageDown: return VK_NEXT;
+    case Qt::Key_End: return VK_END;
+    case Qt::Key_Home: return VK_HOME;
+    case Qt::Key_Up: return VK_UP;
+    default: return VK_DOWN;
     }
 }
 
@@ -152,9 +152,9 @@ TEST_F(GridTest, KeysMoveTheSelectionAfterTheFormHasSeenThem) {
         int row;
     };
     // 157 pixels of rows 19 high: eight rows to a page.
-    const Step steps[] = {{Qt::Key_Down, 1}, {Qt::Key_Down, 2}, {Qt::Key_Up, 1},       {Qt::Key_PageDown, 9},
-                          {Qt::Key_End, 511}, {Qt::Key_Down, 511}, {Qt::Key_PageUp, 503}, {Qt::Key_Home, 0},
-                          {Qt::Key_Up, 0}};
+    const Step steps[] = {{Qt::Key_Down, 1},     {Qt::Key_Down, 2},  {Qt::Key_Up, 1},
+                          {Qt::Key_PageDown, 9}, {Qt::Key_End, 511}, {Qt::Key_Down, 511},
+                          {Qt::Key_PageUp, 503}, {Qt::Key_Home, 0},  {Qt::Key_Up, 0}};
     for (const Step& s : steps) {
         const int before = grid->Row();
         ui_test::PressKey(grid, s.key);

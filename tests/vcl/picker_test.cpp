@@ -74,10 +74,8 @@ TEST_F(PickerTest, DateAndTimeReplaceTheirPartAndKeepTheOther) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         date->SetDateTime(c.start);
-        if (c.setDate)
-            date->SetDate(c.given);
-        else
-            date->SetTime(c.given);
+        if (c.setDate) date->SetDate(c.given);
+        else date->SetTime(c.given);
         EXPECT_NEAR(date->Date(), c.expected, 1e-9);
         EXPECT_EQ(date->Date(), date->Time());
         Word h, mi, s, ms, eh, emi, es, ems;
