@@ -169,6 +169,14 @@ TEST_F(PickerTest, ScreenReadersReadTheValueAsShown) {
     EXPECT_EQ(iface->role(), QAccessible::SpinBox);
     EXPECT_EQ(iface->text(QAccessible::Value), QString::fromUtf8(u8"2001年5月3日"));
     EXPECT_EQ(iface->text(QAccessible::Description), QString::fromUtf8(u8"カーソルキーも使えます"));
+    // Text written by an assistive tool takes the path of typing.
+    date->SetDateTime(Moment(2001, 5, 3, 7, 8, 9, 500));
+    Take();
+    ASSERT_NE(iface->editableTextInterface(), nullptr);
+    const QString shown = iface->text(QAccessible::Value);
+    iface->editableTextInterface()->replaceText(0, shown.size(), QString::fromUtf8(u8"2002年5月3日"));
+    EXPECT_EQ(date->Date(), Moment(2002, 5, 3, 7, 8, 9, 500));
+    EXPECT_EQ(Take(), (Events{"date"}));
     date->SetEnabled(false);
     EXPECT_TRUE(iface->state().disabled);
 }
