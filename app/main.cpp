@@ -3,11 +3,13 @@
 
 #include "platform/SysUtils.h"
 #include "platform/vcl/Forms.h"
+#include "platform/vcl/WindowSystem.h"
 #include "ui/Program.h"
 
 int main(int argc, char** argv) {
     std::setlocale(LC_ALL, "");
     LoadRegionalSettingsFromLocale();
+    PreferPlacingWindowSystem(argc, argv);
     TApplication application;
     try {
         Application->Initialize(argc, argv);
