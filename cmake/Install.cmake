@@ -33,7 +33,7 @@ add_custom_target(vorn_packaging_docs ALL
   DEPENDS ${VORN_GZ_DIR}/vorn.1.gz ${VORN_GZ_DIR}/changelog.gz)
 install(FILES ${VORN_GZ_DIR}/vorn.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES ${VORN_PACKAGING_DIR}/copyright ${VORN_GZ_DIR}/changelog.gz
-        DESTINATION ${CMAKE_INSTALL_DOCDIR})
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/vorn)
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME vorn)

@@ -101,7 +101,7 @@ if ! lintian --fail-on error,warning --suppress-tags-from-file /dev/null "$DEB" 
   cat "$TMP/lintian.log" >&2
   fail "lintian reports errors or warnings"
 fi
-say "lintian: $(grep -c . "$TMP/lintian.log" || true) remarks, no error or warning"
+say "lintian: no error or warning ($(grep -cE "^[A-Z]: " "$TMP/lintian.log" || true) other remarks)"
 
 # --- the clean root, made once ------------------------------------------------
 mkdir -p "$CACHE"

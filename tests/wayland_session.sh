@@ -78,7 +78,7 @@ WESTON_PID=$!
 display=
 for ((i = 0; i < 200; i++)); do
   display=$(sed -n 's/.*xserver listening on display \(:[0-9]*\).*/\1/p' "$TMP/weston.log" 2>/dev/null |
-    head -n1)
+    head -n1) || true  # no log yet
   [ -n "$display" ] && [ -S "$XDG_RUNTIME_DIR/$SOCKET" ] && break
   kill -0 "$WESTON_PID" 2>/dev/null || fail "weston ended at start"
   sleep 0.05
