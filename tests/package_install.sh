@@ -116,7 +116,7 @@ if [ ! -e "$CACHE/bookworm/.complete" ]; then
   : >"$CACHE/bookworm/.complete"
   say "clean root made in $((SECONDS - start)) s"
 fi
-mkdir -p "$CACHE/archives/partial"
+mkdir -p "$CACHE/archives/partial" "$CACHE/lists/partial"
 flock -u 9
 
 mkdir -p "$TMP/upper" "$TMP/work"
@@ -124,8 +124,15 @@ mount_at "$ROOT" -t overlay overlay \
   -o "lowerdir=$CACHE/bookworm,upperdir=$TMP/upper,workdir=$TMP/work"
 mount_at "$ROOT/proc" -t proc proc
 mount_at "$ROOT/dev" --bind /dev
+# Fetched packages and package lists are kept for the next run.
 mount_at "$ROOT/var/cache/apt/archives" --bind "$CACHE/archives"
+mount_at "$ROOT/var/lib/apt/lists" --bind "$CACHE/lists"
 cp /etc/resolv.conf "$ROOT/etc/resolv.conf"
+# A root thrown away after the test: no fsync for each file, no manual-page
+# index, no translations.
+echo force-unsafe-io >"$ROOT/etc/dpkg/dpkg.cfg.d/vorn-test-unsafe-io"
+echo 'Acquire::Languages "none";' >"$ROOT/etc/apt/apt.conf.d/99vorn-test"
+rm -f "$ROOT/var/lib/man-db/auto-update"
 printf 'deb %s bookworm main\ndeb %s bookworm-updates main\n' "$MIRROR" "$MIRROR" \
   >"$ROOT/etc/apt/sources.list"
 cp "$DEB" "$ROOT/tmp/vorn.deb"
