@@ -28,7 +28,7 @@ if [ -z "$VORN" ] || [ ! -x "$VORN" ]; then
   echo "wayland_session: FAIL: no program at '$1'" >&2
   exit 1
 fi
-for tool in weston Xwayland xdotool xwininfo /usr/bin/python3; do
+for tool in weston Xwayland xdotool xwininfo xprop /usr/bin/python3; do
   if ! command -v "$tool" >/dev/null 2>&1; then
     say "SKIP: $tool is missing (run scripts/setup.sh)"
     exit 77
@@ -98,6 +98,10 @@ if ! WID=$(xsession_find_window "$TITLE" "$WINDOW_TIMEOUT"); then
 fi
 info=$(xwininfo -id "$WID") || fail "xwininfo cannot read window $WID"
 grep -q 'Map State: IsViewable' <<<"$info" || fail "the main window is not viewable"
+# The desktop ties the window to its menu entry (icon, name) by this class,
+# the entry's StartupWMClass.
+class=$(xprop -id "$WID" WM_CLASS 2>/dev/null) || fail "xprop cannot read window $WID"
+grep -q '"vorn"' <<<"$class" || fail "the main window's class is not vorn: $class"
 say "main window $WID on XWayland: $(awk '/^ *Width:/ {w=$2} /^ *Height:/ {h=$2} END {print w "x" h}' <<<"$info")"
 
 # A desktop's close button: WM_DELETE_WINDOW sent to the window.
