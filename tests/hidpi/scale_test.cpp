@@ -134,13 +134,17 @@ TEST_F(LayoutAtScale, Measure) {
     QTextStream(&file) << lines.join('\n') << '\n';
 }
 
-Layout RunAt(const QString& scale, QString* log) {
+// `variable` says how the scale is set: QT_SCALE_FACTOR as a user sets it,
+// or QT_SCREEN_SCALE_FACTORS as the desktop's own setting for the screen.
+Layout RunAt(const char* variable, const QString& scale, QString* log) {
     const QString dump = QStringLiteral("%1/vorn-scale-%2-%3.txt")
                              .arg(QDir::tempPath(), scale)
                              .arg(QCoreApplication::applicationPid());
     QProcess child;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("QT_SCALE_FACTOR"), scale);
+    env.remove(QStringLiteral("QT_SCALE_FACTOR"));
+    env.remove(QStringLiteral("QT_SCREEN_SCALE_FACTORS"));
+    env.insert(QString::fromLatin1(variable), scale);
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     env.insert(QString::fromLatin1(kDumpVariable), dump);
     child.setProcessEnvironment(env);
@@ -162,10 +166,11 @@ Layout RunAt(const QString& scale, QString* log) {
     return layout;
 }
 
-TEST(HighDpi, ScaleTwoDoublesEveryControl) {
+void ExpectDoubled(const char* variable) {
+    SCOPED_TRACE(variable);
     QString log1, log2;
-    const Layout one = RunAt(QStringLiteral("1"), &log1);
-    const Layout two = RunAt(QStringLiteral("2"), &log2);
+    const Layout one = RunAt(variable, QStringLiteral("1"), &log1);
+    const Layout two = RunAt(variable, QStringLiteral("2"), &log2);
     ASSERT_FALSE(one.empty()) << "the run at scale 1 measured nothing:\n" << log1.toStdString();
     ASSERT_FALSE(two.empty()) << "the run at scale 2 measured nothing:\n" << log2.toStdString();
     EXPECT_TRUE(log1.contains("PASSED")) << log1.toStdString();
@@ -185,6 +190,11 @@ TEST(HighDpi, ScaleTwoDoublesEveryControl) {
         EXPECT_EQ(at1.text, at2.text) << name.toStdString();
     }
     EXPECT_EQ(one.size(), two.size());
+}
+
+TEST(HighDpi, ScaleTwoDoublesEveryControl) {
+    ExpectDoubled("QT_SCALE_FACTOR");
+    ExpectDoubled("QT_SCREEN_SCALE_FACTORS");
 }
 
 }  // namespace
