@@ -14,7 +14,9 @@
 // around names and values are trimmed, the first matching section and key
 // win, a value in matching quotes loses them. ReadInteger takes a value of
 // more than two characters beginning 0x/0X as hexadecimal; anything that is
-// not an integer, and a missing key, give the default.
+// not an integer, and a missing key, give the default (ReadString's default
+// loses its trailing blanks, as the profile functions return it). CR LF, LF
+// and a lone CR each end a line.
 //
 // Writing: every write reaches the file at once, through a complete new copy
 // that replaces the old file in one step (so the file is never half-written).
