@@ -141,6 +141,7 @@ bool ReadWholeFile(const char* path, std::string& out, AnsiString& error) {
 bool LoadEvents(MainWindowState& form) {
     std::string bytes;
     form.dataFileError = AnsiString();
+    form.dataFileOrigin = ObserveFile(kDataFileName);
     if (!ReadWholeFile(kDataFileName, bytes, form.dataFileError)) return false;
 
     form.keptLines.clear();
@@ -258,7 +259,7 @@ bool SaveEvents(MainWindowState& form, AnsiString& error) {
             content += kept.bytes;
             content += "\r\n";
         }
-        if (!WriteFileAtomically(kDataFileName, content, error)) return false;
+        if (!WriteFileAtomically(kDataFileName, content, error, &form.dataFileOrigin)) return false;
     }
     // An empty table leaves no file behind: the next start takes the default
     // event. A failure (no such file) means there is nothing to remove.

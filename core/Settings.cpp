@@ -43,6 +43,7 @@ void RemoveLegacySettings() {
 
 void ReadSettings(MainWindowState& form) {
     const TIniFile ini(kSettingsFileName);
+    form.settingsFileOrigin = ObserveFile(ini.Path());
     form.SetWindowLeft(ini.ReadInteger(kSettingsSection, "Left", kDefaultLeft));
     form.SetWindowTop(ini.ReadInteger(kSettingsSection, "Top", kDefaultTop));
     form.dispMode = ini.ReadInteger(kSettingsSection, "DispMode", kDefaultDispMode);
@@ -53,6 +54,7 @@ void ReadSettings(MainWindowState& form) {
 
 void WriteSettings(MainWindowState& form) {
     TIniFile ini(kSettingsFileName);
+    ini.SetOrigin(form.settingsFileOrigin);
     if (form.saveSettings == 1) {
         ini.WriteInteger(kSettingsSection, "Left", form.WindowLeft());
         ini.WriteInteger(kSettingsSection, "Top", form.WindowTop());

@@ -5,8 +5,10 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
+#include "Encoding.h"
 #include "SysUtils.h"
 #include "WinApi.h"
 
@@ -183,7 +185,8 @@ void TIniFile::WriteString(const AnsiString& section, const AnsiString& ident, c
     std::string text;
     // A file that exists but cannot be read is not overwritten: what other
     // programs keep in it would be lost.
-    if (ReadWholeFile(path_, text) == ReadResult::Failed) throw EIniFileException(failure);
+    if (ReadWholeFile(path_, text) == ReadResult::Failed)
+        throw EIniFileException(failure, LocaleTextToAnsi(std::strerror(errno)));
 
     const std::string sectionName = Trim(section.str());
     const std::string keyName = Trim(ident.str());
@@ -214,7 +217,7 @@ void TIniFile::WriteString(const AnsiString& section, const AnsiString& ident, c
     }
 
     AnsiString error;
-    if (!WriteFileAtomically(path_, out, error)) throw EIniFileException(failure);
+    if (!WriteFileAtomically(path_, out, error, &origin_)) throw EIniFileException(failure, error);
 }
 
 void TIniFile::WriteInteger(const AnsiString& section, const AnsiString& ident, int value) {

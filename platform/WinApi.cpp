@@ -55,21 +55,35 @@ std::string BaseOf(const std::string& path) {
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
+// Whether the kernel lets this user follow the link at `link` (its
+// protected-symlinks rule): in a sticky, world-writable folder only links of
+// the user or of the folder's owner are followed.
+bool MayFollow(const std::string& link, const struct stat& linkStat) {
+    struct stat dir;
+    if (stat(DirectoryOf(link).c_str(), &dir) != 0) return false;
+    const bool shared = (dir.st_mode & S_ISVTX) && (dir.st_mode & S_IWOTH);
+    return !shared || linkStat.st_uid == geteuid() || linkStat.st_uid == dir.st_uid;
+}
+
+enum class Resolve { Ok, Failed, Refused };
+
 // Follows symbolic links (also dangling ones) to the path that really holds
-// the file, so that replacing the file leaves the link a link.
-bool ResolveLinks(std::string& path) {
+// the file, so that replacing the file leaves the link a link. With `guard`,
+// a link the kernel would not follow is refused.
+Resolve ResolveLinks(std::string& path, bool guard) {
     for (int depth = 0; depth < 40; ++depth) {
         struct stat st;
-        if (lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return true;
+        if (lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return Resolve::Ok;
+        if (guard && !MayFollow(path, st)) return Resolve::Refused;
         std::string target(static_cast<std::size_t>(PATH_MAX), '\0');
         ssize_t n = readlink(path.c_str(), &target[0], target.size());
-        if (n < 0) return false;
+        if (n < 0) return Resolve::Failed;
         target.resize(static_cast<std::size_t>(n));
-        if (target.empty()) { errno = ENOENT; return false; }
+        if (target.empty()) { errno = ENOENT; return Resolve::Failed; }
         path = target[0] == '/' ? target : DirectoryOf(path) + "/" + target;
     }
     errno = ELOOP;
-    return false;
+    return Resolve::Failed;
 }
 
 mode_t CurrentUmask() {
@@ -163,7 +177,25 @@ bool FileOpensForReading(const AnsiString& path) {
     return isFile;
 }
 
-bool WriteFileAtomically(const std::string& path, const std::string& content, AnsiString& error) {
+FileOrigin ObserveFile(const std::string& path) {
+    FileOrigin origin;
+    struct stat st;
+    if (lstat(path.c_str(), &st) != 0) {
+        if (errno == ENOENT) origin.kind = FileOrigin::Absent;
+        return origin;
+    }
+    if (S_ISLNK(st.st_mode)) {
+        origin.kind = FileOrigin::Link;
+        origin.target = path;
+        if (ResolveLinks(origin.target, false) != Resolve::Ok) origin.target.clear();
+    } else {
+        origin.kind = S_ISREG(st.st_mode) ? FileOrigin::Regular : FileOrigin::Other;
+    }
+    return origin;
+}
+
+bool WriteFileAtomically(const std::string& path, const std::string& content, AnsiString& error,
+                         const FileOrigin* origin) {
     std::string target = path;
     int fd = -1;
     std::string temp;
@@ -175,7 +207,21 @@ bool WriteFileAtomically(const std::string& path, const std::string& content, An
         return false;
     };
 
-    if (!ResolveLinks(target)) return fail();
+    if (origin && origin->kind != FileOrigin::Unknown) {
+        const FileOrigin now = ObserveFile(path);
+        if (now.kind == FileOrigin::Link &&
+            (origin->kind != FileOrigin::Link || origin->target.empty() || now.target != origin->target)) {
+            error = "読み込んだ後にシンボリックリンクに置き換えられたので、たどって書き込むことはしません";
+            return false;
+        }
+    }
+    switch (ResolveLinks(target, true)) {
+        case Resolve::Ok: break;
+        case Resolve::Failed: return fail();
+        case Resolve::Refused:
+            error = "他のユーザーが共有フォルダに置いたシンボリックリンクなので、たどって書き込むことはしません";
+            return false;
+    }
     struct stat old;
     const bool exists = stat(target.c_str(), &old) == 0;
     if (exists && S_ISDIR(old.st_mode)) { errno = EISDIR; return fail(); }
@@ -210,3 +256,4 @@ bool WriteFileAtomically(const std::string& path, const std::string& content, An
     }
     return true;
 }
+

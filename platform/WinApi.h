@@ -30,12 +30,30 @@ bool DeleteFileA(const AnsiString& path);
 // does not.
 bool FileOpensForReading(const AnsiString& path);
 
+// What a path was when the program read it: absent, a regular file, a
+// symbolic link (and the path its chain of links ends at), or something
+// else. A save compares it with what the path is then.
+struct FileOrigin {
+    enum Kind { Unknown, Absent, Regular, Link, Other };
+    Kind kind = Unknown;
+    std::string target;  // Link only
+};
+FileOrigin ObserveFile(const std::string& path);
+
 // Replaces the file at `path` with `content` in one step: the bytes go to a
 // new file beside it, are flushed to disk, and the new file is renamed over
 // the old one (then the directory is flushed). The old file keeps its content
 // until the rename, whatever happens before it, and no temporary is left
 // behind. An existing file's permission bits are kept (a new file gets 0666
 // less the umask); a symbolic link stays a link and its target is replaced.
+//
+// Links are followed only where the kernel would follow them for this user:
+// in a sticky, world-writable folder only a link owned by the user or by the
+// folder's owner. With an `origin`, a path that has become a link since it
+// was observed, or a link that now leads elsewhere, is not followed either.
+// Such a save is refused and nothing is replaced.
+//
 // On failure returns false and sets `error` to the system's reason (locale
 // text converted to CP932).
-bool WriteFileAtomically(const std::string& path, const std::string& content, AnsiString& error);
+bool WriteFileAtomically(const std::string& path, const std::string& content, AnsiString& error,
+                         const FileOrigin* origin = nullptr);

@@ -219,4 +219,21 @@ TEST_F(SettingsTest, RemovesTheLegacyFileBesideTheSettings) {
     EXPECT_THROW(RemoveLegacySettings(), ERegistryException);
 }
 
+TEST_F(SettingsTest, SettingsFileThatBecameALinkIsNotWrittenThrough) {
+    WriteFile(kSettingsFileName, "[Vorn]\r\nLeft=1\r\n");
+    const std::string victim = dir_ + "/victim.txt";
+    std::ofstream(victim) << "private";
+    auto form = std::make_unique<TestForm>();
+    ReadSettings(*form);
+    std::filesystem::remove(PathOf(kSettingsFileName));
+    std::filesystem::create_symlink(victim, PathOf(kSettingsFileName));
+    try {
+        WriteSettings(*form);
+        ADD_FAILURE() << "written through a link planted after reading";
+    } catch (const EIniFileException&) {
+    }
+    std::ifstream in(victim);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()), "private");
+}
+
 }  // namespace

@@ -12,6 +12,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <functional>
+
 #include "platform/WinApi.h"
 
 namespace fs = std::filesystem;
@@ -207,6 +210,75 @@ TEST_F(WinApiTest, FailedAtomicWriteLeavesOldFileAndNoTemporary) {
     EXPECT_EQ(Get(file), "old content");
     EXPECT_EQ(Entries(work_), (std::vector<std::string>{"Vorn.dat", "folder"}));
     EXPECT_TRUE(fs::is_empty(work_ + "/folder"));
+}
+
+// Another user's link in a shared, sticky folder must not carry the save to
+// a file of the victim's; the user's own links keep working.
+TEST_F(WinApiTest, AtomicWriteFollowsOnlyLinksTheKernelWouldFollow) {
+    const uid_t other = 54321;  // no such user; the tests run as root
+    const std::string shared = root_ + "/shared";
+    const std::string open = root_ + "/open";
+    fs::create_directory(shared);
+    fs::create_directory(open);
+    ASSERT_EQ(chmod(shared.c_str(), 01777), 0);
+    ASSERT_EQ(chmod(open.c_str(), 0777), 0);
+    const std::string victim = root_ + "/notes.txt";
+
+    struct Case { const char* name; std::string dir; bool othersLink; bool followed; };
+    const Case cases[] = {
+        {"another user's link in a sticky shared folder", shared, true, false},
+        {"the user's own link there", shared, false, true},
+        {"another user's link in a folder without the sticky bit", open, true, true},
+    };
+    for (const Case& c : cases) {
+        Put(victim, "private");
+        const std::string link = c.dir + "/Vorn.dat";
+        fs::remove(link);
+        fs::create_symlink(victim, link);
+        if (c.othersLink) {
+            ASSERT_EQ(lchown(link.c_str(), other, other), 0);
+        }
+        AnsiString error;
+        EXPECT_EQ(WriteFileAtomically(link, "saved", error), c.followed) << c.name;
+        EXPECT_EQ(Get(victim), c.followed ? "saved" : "private") << c.name;
+        EXPECT_TRUE(fs::is_symlink(link)) << c.name;
+        if (!c.followed) {
+            EXPECT_FALSE(error.IsEmpty()) << c.name;
+        }
+    }
+    EXPECT_EQ(Entries(shared), std::vector<std::string>{"Vorn.dat"}) << "no temporary left";
+}
+
+TEST_F(WinApiTest, AtomicWriteRefusesAPathThatBecameALinkSinceItWasRead) {
+    const std::string file = work_ + "/Vorn.dat";
+    const std::string a = work_ + "/a.txt", b = work_ + "/b.txt";
+    Put(a, "A");
+    Put(b, "B");
+    struct Case { const char* name; std::function<void()> before, after; bool allowed; };
+    const Case cases[] = {
+        {"regular file, then a link", [&] { Put(file, "old"); }, [&] { fs::remove(file); fs::create_symlink(a, file); }, false},
+        {"absent, then a link", [] {}, [&] { fs::create_symlink(a, file); }, false},
+        {"a link, then a link elsewhere", [&] { fs::create_symlink(a, file); },
+         [&] { fs::remove(file); fs::create_symlink(b, file); }, false},
+        {"a link, unchanged", [&] { fs::create_symlink(a, file); }, [] {}, true},
+        {"a link, then a regular file", [&] { fs::create_symlink(a, file); }, [&] { fs::remove(file); Put(file, "x"); }, true},
+        {"regular file, unchanged", [&] { Put(file, "old"); }, [] {}, true},
+    };
+    for (const Case& c : cases) {
+        fs::remove(file);
+        Put(a, "A");
+        Put(b, "B");
+        c.before();
+        const FileOrigin origin = ObserveFile(file);
+        c.after();
+        AnsiString error;
+        EXPECT_EQ(WriteFileAtomically(file, "saved", error, &origin), c.allowed) << c.name;
+        if (!c.allowed) {
+            EXPECT_EQ(Get(a), "A") << c.name;
+            EXPECT_EQ(Get(b), "B") << c.name;
+            EXPECT_FALSE(error.IsEmpty()) << c.name;
+        }
+    }
 }
 
 }  // namespace
