@@ -8,7 +8,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -84,6 +86,44 @@ Resolve ResolveLinks(std::string& path, bool guard) {
     }
     errno = ELOOP;
     return Resolve::Failed;
+}
+
+// The temporary's name beside `target`, up to the six random characters.
+std::string TemporaryPrefix(const std::string& target) { return "." + BaseOf(target) + "."; }
+
+bool IsStaleTemporary(const std::string& dir, const std::string& name, const std::string& prefix) {
+    if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0) return false;
+    const std::string rest = name.substr(prefix.size());  // "<pid>.XXXXXX"
+    const std::size_t dot = rest.find('.');
+    if (dot == std::string::npos || dot == 0 || dot > 10 || rest.size() != dot + 7) return false;
+    long long pid = 0;
+    for (std::size_t i = 0; i < dot; ++i) {
+        if (rest[i] < '0' || rest[i] > '9') return false;
+        pid = pid * 10 + (rest[i] - '0');
+    }
+    for (std::size_t i = dot + 1; i < rest.size(); ++i) {
+        const char c = rest[i];
+        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'))) return false;
+    }
+    if (pid <= 0 || pid > 0x7FFFFFFF || pid == getpid()) return false;
+    struct stat st;
+    if (lstat((dir + "/" + name).c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != geteuid()) return false;
+    // A live pid may be a save in progress (or an unrelated process that got
+    // the number again): either way the file stays.
+    return kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH;
+}
+
+void RemoveStaleTemporariesOf(const std::string& target) {
+    const std::string dir = DirectoryOf(target);
+    const std::string prefix = TemporaryPrefix(target);
+    DIR* d = opendir(dir.c_str());
+    if (!d) return;
+    std::vector<std::string> stale;
+    while (dirent* e = readdir(d)) {
+        if (IsStaleTemporary(dir, e->d_name, prefix)) stale.push_back(e->d_name);
+    }
+    closedir(d);
+    for (const std::string& name : stale) unlink((dir + "/" + name).c_str());
 }
 
 mode_t CurrentUmask() {
@@ -228,7 +268,7 @@ bool WriteFileAtomically(const std::string& path, const std::string& content, An
     const mode_t mode = exists ? (old.st_mode & 07777) : (0666 & ~CurrentUmask());
 
     const std::string dir = DirectoryOf(target);
-    std::string pattern = dir + "/." + BaseOf(target) + ".XXXXXX";
+    std::string pattern = dir + "/" + TemporaryPrefix(target) + std::to_string(getpid()) + ".XXXXXX";
     fd = mkostemp(&pattern[0], O_CLOEXEC);
     if (fd < 0) return fail();
     temp = pattern;
@@ -255,5 +295,11 @@ bool WriteFileAtomically(const std::string& path, const std::string& content, An
         close(dfd);
     }
     return true;
+}
+
+void RemoveStaleTemporaries(const std::string& path) {
+    RemoveStaleTemporariesOf(path);
+    std::string target = path;
+    if (ResolveLinks(target, true) == Resolve::Ok && target != path) RemoveStaleTemporariesOf(target);
 }
 

@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "System.h"
 
@@ -53,7 +54,16 @@ FileOrigin ObserveFile(const std::string& path);
 // was observed, or a link that now leads elsewhere, is not followed either.
 // Such a save is refused and nothing is replaced.
 //
+// The temporary is named "." + the file's name + "." + the pid + "." + six
+// letters or digits, beside the file the save replaces.
+//
 // On failure returns false and sets `error` to the system's reason (locale
 // text converted to CP932).
 bool WriteFileAtomically(const std::string& path, const std::string& content, AnsiString& error,
                          const FileOrigin* origin = nullptr);
+
+// Removes the temporaries that saves killed half-way left beside `path` (and
+// beside the file its links lead to): only names of exactly the pattern
+// above, only regular files owned by the user, and only when the pid in the
+// name is no running process.
+void RemoveStaleTemporaries(const std::string& path);

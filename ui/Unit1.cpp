@@ -9,6 +9,7 @@
 #include "core/Occurrence.h"
 #include "core/Settings.h"
 #include "platform/Encoding.h"
+#include "platform/IniFiles.h"
 #include "platform/SysUtils.h"
 #include "ui/Unit3.h"
 #include "ui/Unit4.h"
@@ -138,6 +139,9 @@ TLabel* TForm1::UnitLabel(int index) const {
 }
 
 void TForm1::FormCreate(TObject* Sender) {
+    // What saves killed half-way left behind; a running save's are kept.
+    RemoveStaleTemporaries(kDataFileName);
+    RemoveStaleTemporaries(TIniFile(kSettingsFileName).Path());
     RemoveLegacySettings();
     sortNeeded = 0;
     dispModeBackup = 127;

@@ -10,6 +10,7 @@
 #include <sstream>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -279,6 +280,53 @@ TEST_F(WinApiTest, AtomicWriteRefusesAPathThatBecameALinkSinceItWasRead) {
             EXPECT_FALSE(error.IsEmpty()) << c.name;
         }
     }
+}
+
+// The temporaries of saves killed half-way go at the next start; nothing
+// else does.
+TEST_F(WinApiTest, StaleTemporariesOfDeadSavesAreRemoved) {
+    const pid_t dead = fork();
+    if (dead == 0) _exit(0);
+    ASSERT_GT(dead, 0);
+    waitpid(dead, nullptr, 0);
+    const std::string d = std::to_string(dead);
+    const std::string me = std::to_string(getpid());
+
+    const std::vector<std::string> stale = {".Vorn.dat." + d + ".aB3xYz", ".Vorn.dat." + d + ".000000"};
+    const std::vector<std::string> kept = {
+        ".Vorn.dat.1.aB3xYz",               // pid 1 runs
+        ".Vorn.dat." + me + ".aB3xYz",     // this process
+        ".Vorn.dat." + d + ".aB3xY",       // five letters
+        ".Vorn.dat." + d + ".aB3xYzz",     // seven
+        ".Vorn.dat." + d + ".aB-xYz",      // not a letter or digit
+        ".Vorn.dat.x" + d + ".aB3xYz",     // not a pid
+        ".Vorn.dat..aB3xYz",               // no pid
+        "Vorn.dat." + d + ".aB3xYz",       // not hidden
+        ".Other.dat." + d + ".aB3xYz",     // another file's
+        ".Vorn.dat." + d + ".other1",      // another user's (below)
+        ".Vorn.dat." + d + ".dir001",      // a folder (below)
+        ".Vorn.dat." + d + ".link01",      // a link (below)
+        "Vorn.dat",
+    };
+    for (const auto& n : stale) Put(work_ + "/" + n, "x");
+    for (const auto& n : kept) {
+        if (n.find("dir001") != std::string::npos) fs::create_directory(work_ + "/" + n);
+        else if (n.find("link01") != std::string::npos) fs::create_symlink("Vorn.dat", work_ + "/" + n);
+        else Put(work_ + "/" + n, "x");
+    }
+    ASSERT_EQ(chown((work_ + "/.Vorn.dat." + d + ".other1").c_str(), 54321, 54321), 0);
+
+    RemoveStaleTemporaries("Vorn.dat");
+    std::vector<std::string> expected = kept;
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(Entries(work_), expected);
+
+    // Beside the file a link leads to, as well.
+    fs::create_directory(root_ + "/synced");
+    Put(root_ + "/synced/.notes.txt." + d + ".qwerty", "x");
+    fs::create_symlink(root_ + "/synced/notes.txt", work_ + "/linked.dat");
+    RemoveStaleTemporaries("linked.dat");
+    EXPECT_TRUE(fs::is_empty(root_ + "/synced"));
 }
 
 }  // namespace
