@@ -38,6 +38,10 @@ void RemoveLegacySettings() {
     const AnsiString desktop = registry.ReadString("Shell Folders", "Desktop", "C:\\windows\\test");
     const AnsiString legacy = LegacySettingsPath(desktop);
     if (legacy.IsEmpty()) return;
+    // Only the settings folder ever held that file: a path that leads
+    // anywhere else (a relative one reaches the current folder and beyond)
+    // is left alone.
+    if (!MapsIntoSettingsDirectory(legacy)) return;
     if (FileOpensForReading(legacy)) DeleteFileA(legacy);
 }
 

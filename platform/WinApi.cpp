@@ -200,6 +200,15 @@ std::optional<std::string> MapWindowsPath(const AnsiString& path) {
     return out;
 }
 
+bool MapsIntoSettingsDirectory(const AnsiString& path) {
+    const std::optional<std::string> mapped = MapWindowsPath(path);
+    if (!mapped) return false;
+    const std::string dir = SettingsDirectory() + "/";
+    if (mapped->size() <= dir.size() || mapped->compare(0, dir.size(), dir) != 0) return false;
+    const std::string name = mapped->substr(dir.size());
+    return name.find('/') == std::string::npos && name != "." && name != "..";
+}
+
 bool DeleteFileA(const AnsiString& path) {
     std::optional<std::string> mapped = MapWindowsPath(path);
     return mapped && unlink(mapped->c_str()) == 0;

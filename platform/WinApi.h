@@ -23,6 +23,9 @@ std::string SettingsDirectory();
 // A 0x5C that is the second byte of a CP932 character is no separator.
 std::optional<std::string> MapWindowsPath(const AnsiString& path);
 
+// Whether the Windows path maps to a file directly inside SettingsDirectory().
+bool MapsIntoSettingsDirectory(const AnsiString& path);
+
 // Deletes a file given a Windows path; false when it could not (or the path
 // maps to nothing).
 bool DeleteFileA(const AnsiString& path);
