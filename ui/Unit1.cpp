@@ -314,7 +314,20 @@ void TForm1::ShowUnitLines() {
 void TForm1::FormDeactivate(TObject* Sender) { savedName = Label1->Caption(); }
 
 void TForm1::FormCloseQuery(TObject* Sender, bool& CanClose) {
-    WriteSettings(*this);
+    try {
+        WriteSettings(*this);
+    } catch (const EIniFileException& e) {
+        // Settings are worth less than the events and cannot be mended from
+        // here: say so once, then save the events and close as usual.
+        if (!settingsFailureShown_) {
+            settingsFailureShown_ = true;
+            AnsiString text = "設定ファイル " + LocaleTextToAnsi(TIniFile(kSettingsFileName).Path().c_str()) +
+                              " に書き込めません。";
+            if (!e.Reason.IsEmpty()) text += "\n" + e.Reason;
+            text += "\n\n今回の設定は保存されません。予定のデータは保存します。";
+            Application->MessageBox(text, "Vorn", MB_OK | MB_ICONWARNING);
+        }
+    }
     AnsiString reason;
     if (SaveEvents(*this, reason)) return;
     // Closing now would lose the run's changes: the user decides, and the

@@ -52,6 +52,8 @@ private:
     void ShowDefaultEvent();
     void ApplySortRule();
     void ShowUnitLines();
+
+    bool settingsFailureShown_ = false;
 };
 
 extern TForm1* Form1;

@@ -335,14 +335,36 @@ TEST_F(MainWindowTest, ClosingWithoutSavingIsTheUsersChoice) {
     EXPECT_TRUE(Application->Terminated());
 }
 
-TEST_F(MainWindowTest, SettingsThatCannotBeWrittenKeepTheProgramOpen) {
+TEST_F(MainWindowTest, SettingsThatCannotBeWrittenAreReportedOnceAndTheEventsStillSaved) {
+    WriteFile("Vorn.dat", "2024/05/12,21:00:00,a, ,60\r\n");
     StartProgram();
+    Form1->events[0].line = "2024/05/12,21:00:00,b, ,60";  // as after an edit
+    Form1->dataChanged = 1;
     // A directory where the settings file should be.
     ASSERT_EQ(mkdir(SettingsPath().c_str(), 0755), 0);
     ui_test::MessageBoxWatcher boxes;
     ui_test::CloseByWindowManager(Form1);
     ASSERT_EQ(boxes.Boxes().size(), 1u);
-    EXPECT_NE(boxes.Boxes()[0].text.find(u8"に書き込めません"), std::string::npos);
+    EXPECT_NE(boxes.Boxes()[0].text.find(SettingsPath() + u8" に書き込めません"), std::string::npos);
+    EXPECT_NE(boxes.Boxes()[0].text.find("directory"), std::string::npos) << "the system's reason";
+    EXPECT_TRUE(Application->Terminated());
+    EXPECT_EQ(ReadFile("Vorn.dat"), "2024/05/12,21:00:00,b, ,60\r\n");
+}
+
+TEST_F(MainWindowTest, SettingsFailureIsShownOnceWhenTheDataFileKeepsTheWindowOpen) {
+    WriteFile("Vorn.dat", "2024/05/12,21:00:00,a, ,60\r\n");
+    StartProgram();
+    Form1->dataChanged = 1;
+    ASSERT_EQ(mkdir(SettingsPath().c_str(), 0755), 0);
+    ASSERT_EQ(std::remove((dir + "/Vorn.dat").c_str()), 0);
+    ASSERT_EQ(mkdir((dir + "/Vorn.dat").c_str(), 0755), 0);
+    ui_test::MessageBoxWatcher boxes;  // the data file's question: stay open
+    ui_test::CloseByWindowManager(Form1);
+    ui_test::CloseByWindowManager(Form1);
+    ASSERT_EQ(boxes.Boxes().size(), 3u);
+    EXPECT_NE(boxes.Boxes()[0].text.find(u8"設定ファイル"), std::string::npos);
+    EXPECT_NE(boxes.Boxes()[1].text.find(u8"Vorn.dat に書き込めません"), std::string::npos);
+    EXPECT_NE(boxes.Boxes()[2].text.find(u8"Vorn.dat に書き込めません"), std::string::npos);
     EXPECT_FALSE(Application->Terminated());
 }
 
