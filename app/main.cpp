@@ -2,6 +2,7 @@
 #include <clocale>
 
 #include "platform/SysUtils.h"
+#include "platform/WinApi.h"
 #include "platform/vcl/Forms.h"
 #include "ui/Program.h"
 
@@ -11,6 +12,9 @@ int main(int argc, char** argv) {
     TApplication application;
     try {
         Application->Initialize(argc, argv);
+        // Held until the program ends; the kernel drops it if we crash.
+        FolderLock dataFolder;
+        if (!ClaimDataFile(dataFolder)) return 0;
         CreateProgramForms();
         Application->Run();
     } catch (const Exception& e) {

@@ -11,6 +11,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -312,3 +313,28 @@ void RemoveStaleTemporaries(const std::string& path) {
     if (ResolveLinks(target, true) == Resolve::Ok && target != path) RemoveStaleTemporariesOf(target);
 }
 
+bool FolderLock::Acquire(const std::string& path, std::string& busyFolder) {
+    Release();
+    std::vector<std::string> folders{DirectoryOf(path)};
+    std::string target = path;
+    if (ResolveLinks(target, true) == Resolve::Ok && target != path) folders.push_back(DirectoryOf(target));
+    for (const std::string& folder : folders) {
+        const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd < 0) continue;  // nothing to share there: no save can reach it either
+        if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+            close(fd);
+            char* real = realpath(folder.c_str(), nullptr);
+            busyFolder = real ? real : folder;
+            std::free(real);
+            Release();
+            return false;
+        }
+        fds_.push_back(fd);
+    }
+    return true;
+}
+
+void FolderLock::Release() {
+    for (int fd : fds_) close(fd);
+    fds_.clear();
+}

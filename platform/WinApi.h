@@ -70,3 +70,22 @@ bool WriteFileAtomically(const std::string& path, const std::string& content, An
 // above, only regular files owned by the user, and only when the pid in the
 // name is no running process.
 void RemoveStaleTemporaries(const std::string& path);
+
+// A lock on the folder that holds a file, and on the folder of the file its
+// links lead to, held until Release() or destruction; the kernel drops it
+// when the process dies, so a crash leaves nothing stale.
+class FolderLock {
+public:
+    FolderLock() = default;
+    ~FolderLock() { Release(); }
+    FolderLock(const FolderLock&) = delete;
+    FolderLock& operator=(const FolderLock&) = delete;
+
+    // false when another holder has one of the folders; `busyFolder` is then
+    // that folder's absolute path (locale bytes).
+    bool Acquire(const std::string& path, std::string& busyFolder);
+    void Release();
+
+private:
+    std::vector<int> fds_;
+};

@@ -329,4 +329,44 @@ TEST_F(WinApiTest, StaleTemporariesOfDeadSavesAreRemoved) {
     EXPECT_TRUE(fs::is_empty(root_ + "/synced"));
 }
 
+TEST_F(WinApiTest, FolderLockIsExclusiveAndDiesWithItsProcess) {
+    std::string busy;
+    {
+        FolderLock first;
+        ASSERT_TRUE(first.Acquire("Vorn.dat", busy));
+        FolderLock second;
+        EXPECT_FALSE(second.Acquire("Vorn.dat", busy));
+        EXPECT_EQ(busy, fs::canonical(work_).string());
+        // Another folder is another data file.
+        FolderLock elsewhere;
+        EXPECT_TRUE(elsewhere.Acquire(settings_ + "/Vorn.dat", busy));
+        // A link into the locked folder from elsewhere is the same data file.
+        fs::create_symlink(work_ + "/Vorn.dat", root_ + "/Vorn.dat");
+        FolderLock viaLink;
+        EXPECT_FALSE(viaLink.Acquire(root_ + "/Vorn.dat", busy));
+    }
+    // A holder that dies (even killed) leaves no lock behind.
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    const pid_t child = fork();
+    if (child == 0) {
+        FolderLock held;
+        std::string unused;
+        const char ok = held.Acquire("Vorn.dat", unused) ? '1' : '0';
+        if (write(ready[1], &ok, 1) != 1) _exit(1);
+        pause();
+        _exit(0);
+    }
+    char ok = 0;
+    ASSERT_EQ(read(ready[0], &ok, 1), 1);
+    EXPECT_EQ(ok, '1');
+    FolderLock mine;
+    EXPECT_FALSE(mine.Acquire("Vorn.dat", busy));
+    kill(child, SIGKILL);
+    waitpid(child, nullptr, 0);
+    EXPECT_TRUE(mine.Acquire("Vorn.dat", busy));
+    close(ready[0]);
+    close(ready[1]);
+}
+
 }  // namespace
