@@ -50,6 +50,7 @@ public:
 
 private:
     void ShowDefaultEvent();
+    void KeepTitleBarReachable();
     void ApplySortRule();
     void ShowUnitLines();
 
