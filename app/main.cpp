@@ -4,6 +4,7 @@
 #include "platform/SysUtils.h"
 #include "platform/WinApi.h"
 #include "platform/vcl/Forms.h"
+#include "platform/vcl/SessionEnd.h"
 #include "ui/Program.h"
 
 int main(int argc, char** argv) {
@@ -15,6 +16,7 @@ int main(int argc, char** argv) {
         // Held until the program ends; the kernel drops it if we crash.
         FolderLock dataFolder;
         if (!ClaimDataFile(dataFolder)) return 0;
+        InstallSessionEndHandlers();
         CreateProgramForms();
         Application->Run();
     } catch (const Exception& e) {
