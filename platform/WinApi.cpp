@@ -16,11 +16,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <utility>
+#include <vector>
+
 #include "Encoding.h"
 
 namespace {
-
-bool IsCp932LeadByte(unsigned char c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }
 
 bool IsDirectory(const std::string& path) {
     struct stat st;
@@ -69,6 +70,8 @@ bool MayFollow(const std::string& link, const struct stat& linkStat) {
 }
 
 enum class Resolve { Ok, Failed, Refused };
+
+const char* const kRefusedLink = "他のユーザーが共有フォルダに置いたシンボリックリンクなので、たどりません";
 
 // Follows symbolic links (also dangling ones) to the path that really holds
 // the file, so that replacing the file leaves the link a link. With `guard`,
@@ -210,6 +213,15 @@ bool MapsIntoSettingsDirectory(const AnsiString& path) {
     return name.find('/') == std::string::npos && name != "." && name != "..";
 }
 
+AnsiString GetCurrentDir() {
+    std::vector<char> buffer(256);
+    while (getcwd(buffer.data(), buffer.size()) == nullptr) {
+        if (errno != ERANGE) return AnsiString();
+        buffer.resize(buffer.size() * 2);
+    }
+    return LocaleTextToAnsi(buffer.data());
+}
+
 bool DeleteFileA(const AnsiString& path) {
     std::optional<std::string> mapped = MapWindowsPath(path);
     return mapped && unlink(mapped->c_str()) == 0;
@@ -225,6 +237,33 @@ bool FileOpensForReading(const AnsiString& path) {
     bool isFile = fstat(fileno(f), &st) == 0 && !S_ISDIR(st.st_mode);
     std::fclose(f);
     return isFile;
+}
+
+namespace {
+
+Result SystemFailure(int error) { return Result::Failure(LocaleTextToAnsi(std::strerror(error))); }
+
+}  // namespace
+
+FileBytes ReadWholeFile(const std::string& path) {
+    FileBytes out;
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) {
+        if (errno != ENOENT) out.status = SystemFailure(errno);
+        return out;
+    }
+    std::string bytes;
+    char chunk[65536];
+    std::size_t got = 0;
+    while ((got = std::fread(chunk, 1, sizeof chunk, f)) > 0) bytes.append(chunk, got);
+    const int readError = std::ferror(f) ? errno : 0;
+    std::fclose(f);
+    if (readError != 0) {
+        out.status = SystemFailure(readError);
+    } else {
+        out.bytes = std::move(bytes);
+    }
+    return out;
 }
 
 FileOrigin ObserveFile(const std::string& path) {
@@ -244,8 +283,7 @@ FileOrigin ObserveFile(const std::string& path) {
     return origin;
 }
 
-bool WriteFileAtomically(const std::string& path, const std::string& content, AnsiString& error,
-                         const FileOrigin* origin) {
+Result WriteFileAtomically(const std::string& path, const std::string& content, const FileOrigin* origin) {
     std::string target = path;
     int fd = -1;
     std::string temp;
@@ -253,24 +291,21 @@ bool WriteFileAtomically(const std::string& path, const std::string& content, An
         int saved = errno;
         if (fd >= 0) close(fd);
         if (!temp.empty()) unlink(temp.c_str());
-        error = LocaleTextToAnsi(std::strerror(saved));
-        return false;
+        return SystemFailure(saved);
     };
 
     if (origin && origin->kind != FileOrigin::Unknown) {
         const FileOrigin now = ObserveFile(path);
         if (now.kind == FileOrigin::Link &&
             (origin->kind != FileOrigin::Link || origin->target.empty() || now.target != origin->target)) {
-            error = "読み込んだ後にシンボリックリンクに置き換えられたので、たどって書き込むことはしません";
-            return false;
+            return Result::Failure("読み込んだ後にシンボリックリンクに置き換えられたので、たどって書き込むことはしません");
         }
     }
     switch (ResolveLinks(target, true)) {
         case Resolve::Ok: break;
         case Resolve::Failed: return fail();
         case Resolve::Refused:
-            error = "他のユーザーが共有フォルダに置いたシンボリックリンクなので、たどって書き込むことはしません";
-            return false;
+            return Result::Failure(kRefusedLink);
     }
     struct stat old;
     const bool exists = stat(target.c_str(), &old) == 0;
@@ -304,7 +339,7 @@ bool WriteFileAtomically(const std::string& path, const std::string& content, An
         fsync(dfd);
         close(dfd);
     }
-    return true;
+    return Result::Success();
 }
 
 void RemoveStaleTemporaries(const std::string& path) {

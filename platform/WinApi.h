@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "Result.h"
 #include "System.h"
 
 // Stands in for the Windows directory: $XDG_CONFIG_HOME, or ~/.config when
@@ -25,6 +26,11 @@ std::optional<std::string> MapWindowsPath(const AnsiString& path);
 
 // Whether the Windows path maps to a file directly inside SettingsDirectory().
 bool MapsIntoSettingsDirectory(const AnsiString& path);
+
+// The process's current folder as CP932 text, without a trailing separator
+// (except the root, "/"); empty when it cannot be found (removed, or no
+// longer reachable).
+AnsiString GetCurrentDir();
 
 // Deletes a file given a Windows path; false when it could not (or the path
 // maps to nothing).
@@ -60,10 +66,10 @@ FileOrigin ObserveFile(const std::string& path);
 // The temporary is named "." + the file's name + "." + the pid + "." + six
 // letters or digits, beside the file the save replaces.
 //
-// On failure returns false and sets `error` to the system's reason (locale
-// text converted to CP932).
-bool WriteFileAtomically(const std::string& path, const std::string& content, AnsiString& error,
-                         const FileOrigin* origin = nullptr);
+// On failure the result holds the system's reason (locale text converted to
+// CP932).
+Result WriteFileAtomically(const std::string& path, const std::string& content,
+                           const FileOrigin* origin = nullptr);
 
 // Removes the temporaries that saves killed half-way left beside `path` (and
 // beside the file its links lead to): only names of exactly the pattern
@@ -89,3 +95,20 @@ public:
 private:
     std::vector<int> fds_;
 };
+
+
+// A whole file read in one go.
+constexpr std::size_t kMaxFileBytes = 64u << 20;  // far beyond any real data file
+
+struct FileBytes {
+    // A failure when the file exists but could not be opened or read.
+    Result status = Result::Success();
+    // Empty when there is no such file, or on failure.
+    std::optional<std::string> bytes;
+};
+// Reads the file at a path of this system (no Windows path mapping). Only a
+// regular file is read, opened without waiting (a FIFO or a device never
+// hangs the program) and only up to kMaxFileBytes: anything else is a
+// failure, like a file that cannot be read. Links are followed as the saves
+// follow them (see WriteFileAtomically).
+FileBytes ReadWholeFile(const std::string& path);
