@@ -247,22 +247,52 @@ Result SystemFailure(int error) { return Result::Failure(LocaleTextToAnsi(std::s
 
 FileBytes ReadWholeFile(const std::string& path) {
     FileBytes out;
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) {
+    std::string target = path;
+    switch (ResolveLinks(target, true)) {
+        case Resolve::Ok: break;
+        case Resolve::Refused: out.status = Result::Failure(kRefusedLink); return out;
+        case Resolve::Failed: out.status = SystemFailure(errno); return out;
+    }
+    // Without waiting: a FIFO would block the open until a writer comes.
+    const int fd = open(target.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) {
         if (errno != ENOENT) out.status = SystemFailure(errno);
         return out;
     }
-    std::string bytes;
-    char chunk[65536];
-    std::size_t got = 0;
-    while ((got = std::fread(chunk, 1, sizeof chunk, f)) > 0) bytes.append(chunk, got);
-    const int readError = std::ferror(f) ? errno : 0;
-    std::fclose(f);
-    if (readError != 0) {
-        out.status = SystemFailure(readError);
-    } else {
-        out.bytes = std::move(bytes);
+    struct stat st;
+    if (fstat(fd, &st) != 0) {
+        out.status = SystemFailure(errno);
+    } else if (S_ISDIR(st.st_mode)) {
+        out.status = SystemFailure(EISDIR);
+    } else if (!S_ISREG(st.st_mode)) {
+        out.status = Result::Failure("通常のファイルではありません");
+    } else if (static_cast<unsigned long long>(st.st_size) > kMaxFileBytes) {
+        out.status = Result::Failure("ファイルが大きすぎます");
     }
+    if (!out.status) {
+        close(fd);
+        return out;
+    }
+    std::string bytes;
+    bytes.reserve(static_cast<std::size_t>(st.st_size));
+    char chunk[65536];
+    for (;;) {
+        const ssize_t got = read(fd, chunk, sizeof chunk);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) {
+            out.status = SystemFailure(errno);
+            break;
+        }
+        if (got == 0) break;
+        bytes.append(chunk, static_cast<std::size_t>(got));
+        // The file may grow while it is read.
+        if (bytes.size() > kMaxFileBytes) {
+            out.status = Result::Failure("ファイルが大きすぎます");
+            break;
+        }
+    }
+    close(fd);
+    if (out.status) out.bytes = std::move(bytes);
     return out;
 }
 

@@ -195,6 +195,34 @@ TEST_F(WinApiTest, WholeFileReadTellsMissingFromUnreadable) {
     EXPECT_FALSE(read.bytes.has_value());
 }
 
+// Nothing that is not a regular file of a sane size is read: a FIFO would
+// hang the start, an endless device exhaust the memory.
+TEST_F(WinApiTest, WholeFileReadRefusesWhatIsNoRegularFile) {
+    ASSERT_EQ(mkfifo((work_ + "/fifo").c_str(), 0644), 0);
+    fs::create_symlink("/dev/zero", work_ + "/zero");
+    fs::create_symlink(work_ + "/fifo", work_ + "/to-fifo");
+    {
+        std::ofstream(work_ + "/huge");
+        fs::resize_file(work_ + "/huge", kMaxFileBytes + 1);  // sparse: costs no disk
+        std::ofstream(work_ + "/largest");
+        fs::resize_file(work_ + "/largest", kMaxFileBytes);
+    }
+    fs::create_symlink(work_ + "/absent", work_ + "/dangling");
+    struct Case { const char* name; bool ok; bool hasBytes; };
+    const Case cases[] = {
+        {"fifo", false, false}, {"zero", false, false}, {"to-fifo", false, false},
+        {"huge", false, false}, {"largest", true, true}, {"dangling", true, false},
+    };
+    for (const Case& c : cases) {
+        const FileBytes read = ReadWholeFile(work_ + "/" + c.name);
+        EXPECT_EQ(read.status.Ok(), c.ok) << c.name;
+        EXPECT_EQ(read.bytes.has_value(), c.hasBytes) << c.name;
+        if (!c.ok) {
+            EXPECT_FALSE(read.status.Error().IsEmpty()) << c.name;
+        }
+    }
+}
+
 TEST_F(WinApiTest, AtomicWriteKeepsModeAndLinks) {
     AnsiString error;
     const std::string file = work_ + "/Vorn.dat";

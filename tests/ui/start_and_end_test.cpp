@@ -1,6 +1,7 @@
 // Start and end of the program where the user's data is at stake: a second
 // instance on the same data file, the end of the session and the stop
 // signals, and a window stored off every screen.
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -98,6 +99,24 @@ TEST_F(StartAndEndTest, WindowStoredOffEveryScreenComesBackWithinReach) {
     ui_test::CloseByWindowManager(Form1);
     // Not saving settings: the file keeps what it had.
     EXPECT_NE(ReadFile("config/!Tessal.ini").find("Left=-5000\r\nTop=-5000"), std::string::npos);
+}
+
+TEST_F(StartAndEndTest, FifoAsDataOrSettingsFileNeitherHangsNorIsReplaced) {
+    ASSERT_EQ(mkfifo((dir + "/Vorn.dat").c_str(), 0644), 0);
+    ASSERT_EQ(mkdir(configDir.c_str(), 0755), 0);
+    ASSERT_EQ(mkfifo(SettingsPath().c_str(), 0644), 0);
+    ui_test::MessageBoxWatcher boxes;
+    StartProgram();
+    ASSERT_EQ(boxes.Boxes().size(), 1u);
+    EXPECT_NE(boxes.Boxes()[0].text.find(u8"を読めません"), std::string::npos);
+    EXPECT_EQ(Form1->Left(), 336) << "the settings' defaults";
+    Form1->dataChanged = 1;
+    ui_test::CloseByWindowManager(Form1);
+    struct stat st;
+    ASSERT_EQ(lstat((dir + "/Vorn.dat").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+    ASSERT_EQ(lstat(SettingsPath().c_str(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
 }
 
 TEST(ReachableFrame, MovesOnlyAWindowWhoseTitleBarIsOutOfReach) {
