@@ -274,7 +274,7 @@ void TForm1::Timer1Timer(TObject* Sender) {
     beforeStart = countdown.phase == CountdownPhase::BeforeStart ? 1 : 0;
 
     if (dispMode == 0) {
-        const CompactSplit split = SplitCompact(shownDays, beforeStart == 1, startParts.second, nowParts.second);
+        const CompactSplit split = SplitCompact(shownDays);
         shownWholeDays = split.days;
         shownHours = split.hours;
         shownMinutes = split.minutes;

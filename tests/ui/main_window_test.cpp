@@ -70,7 +70,7 @@ TEST_F(MainWindowTest, UnitLinesShareOneRightEdge) {
     }
 }
 
-TEST_F(MainWindowTest, CompactLineTakesSecondsFromTheClock) {
+TEST_F(MainWindowTest, CompactLineCountsTheSpanSecondBySecond) {
     WriteFile("Vorn.dat", "2024/05/11,21:00:00,会議, ,60\r\n");
     WriteFile("config/!Tessal.ini", "[Vorn]\r\nDispMode=0\r\n");
     StartProgram();
@@ -79,6 +79,14 @@ TEST_F(MainWindowTest, CompactLineTakesSecondsFromTheClock) {
     SetNow(2024, 5, 10, 9, 0, 17);
     ui_test::Tick(Form1->Timer1);
     EXPECT_EQ(Utf8(Form1->Label11->Caption()), u8"1日 11時間 59分 43秒");
+    // Across a minute's end, one second a tick.
+    const char* const lines[] = {u8"1日 11時間 59分 1秒", u8"1日 11時間 59分 0秒", u8"1日 11時間 58分 59秒"};
+    const int times[3][2] = {{0, 59}, {1, 0}, {1, 1}};
+    for (int i = 0; i < 3; ++i) {
+        SetNow(2024, 5, 10, 9, times[i][0], times[i][1]);
+        ui_test::Tick(Form1->Timer1);
+        EXPECT_EQ(Utf8(Form1->Label11->Caption()), lines[i]);
+    }
 }
 
 TEST_F(MainWindowTest, LayoutFollowsTheDisplayMask) {
