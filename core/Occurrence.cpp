@@ -47,6 +47,28 @@ TDateTime EncodeParts(const DateParts& p) {
     return EncodeDate(p.year, p.month, p.day) + EncodeTime(p.hour, p.minute, p.second, p.millisecond);
 }
 
+// An end beyond the calendar's last moment (9999-12-31 23:59:59.999) is held
+// there, one before its first (0001-01-01 00:00) there.
+void HoldAtLastMoment(DateParts& p) {
+    p.year = 9999;
+    p.month = 12;
+    p.day = 31;
+    p.hour = 23;
+    p.minute = 59;
+    p.second = 59;
+    p.millisecond = 999;
+}
+
+void HoldAtFirstMoment(DateParts& p) {
+    p.year = 1;
+    p.month = 1;
+    p.day = 1;
+    p.hour = 0;
+    p.minute = 0;
+    p.second = 0;
+    p.millisecond = 0;
+}
+
 bool IsLeapDay(const DateParts& p) { return p.month == 2 && p.day == 29; }
 
 // A 29 February of a common year: the computation holds it as 1 March.
@@ -200,11 +222,28 @@ bool Recurs(char option) { return option == 'B' || option == 'Y' || option == 'M
 void ComputeEnd(MainWindowState& form, std::int32_t duration, char option) {
     DateParts& e = form.endParts;
     e = form.startParts;
-    Inc(e.minute, option == 'B' ? 1439 : static_cast<Word>(duration));
-    while (e.minute >= 60) {
-        Inc(e.minute, -60);
-        Inc(e.hour);
-        CarryHours(e);
+    // Wide arithmetic: the record's 16-bit minute field would wrap after
+    // 45 days. Carried all at once, with the same result as minute by minute.
+    const std::int64_t minutes = static_cast<std::int64_t>(e.minute) + (option == 'B' ? 1439 : duration);
+    const std::int64_t hourCarry = FloorDiv(minutes, 60);
+    e.minute = static_cast<Word>(minutes - hourCarry * 60);
+    const std::int64_t hours = static_cast<std::int64_t>(e.hour) + hourCarry;
+    const std::int64_t days = FloorDiv(hours, 24);
+    e.hour = static_cast<Word>(hours - days * 24);
+    // A month or day outside the calendar is left for EncodeDate to refuse.
+    if (days != 0 && e.month >= 1 && e.month <= 12 && e.day >= 1 && e.day <= 31) {
+        // Day by day the carries count a 29 February of a common year as
+        // 1 March, as the day numbers do.
+        const CivilDate date = CivilFromDays(DaysFromCivil(e.year, e.month, e.day) + days);
+        if (date.year > 9999) {
+            HoldAtLastMoment(e);
+        } else if (date.year < 1) {
+            HoldAtFirstMoment(e);
+        } else {
+            e.year = static_cast<Word>(date.year);
+            e.month = static_cast<Word>(date.month);
+            e.day = static_cast<Word>(date.day);
+        }
     }
     form.endTime = EncodeParts(e);
 }

@@ -8,7 +8,9 @@
 extern const std::int32_t DaysInMonth[12];
 
 int IsLeapYear(Word year);
-// endParts and endTime from startParts plus the duration (1439 for 'B').
+// endParts and endTime from startParts plus the duration (1439 for 'B'), in
+// minutes of any 32-bit value; an end beyond 9999-12-31 23:59:59.999 is held
+// there (and one before year 1 at its first moment).
 void ComputeEnd(MainWindowState& form, std::int32_t duration, char option);
 // Steps form.startParts (the event's stored start) to the current
 // occurrence; sets nowTime, nowParts, startTime, endParts, endTime,
@@ -18,5 +20,5 @@ void ComputeEnd(MainWindowState& form, std::int32_t duration, char option);
 // anniversary of 29 February whose time is still ahead, the occurrence
 // before is that of 1 March of the year before. The timer, if any, is off
 // during the computation and on again however it ends; EConvertError from
-// a start that is no date, or a step or end in year 10000, propagates.
+// a start that is no date, or a step into year 10000, propagates.
 void ComputeOccurrence(MainWindowState& form, MainWindowState::dat& entry);

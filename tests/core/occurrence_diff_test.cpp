@@ -26,26 +26,56 @@ const int kMonthTable[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
 
 int RefLeap(int y) { return ((y % 4 == 0 && y % 100 != 0) || y % 400 == 0) ? 1 : 0; }
 
+// The carries of the rules, minute by minute, but on a field wide enough for
+// every duration: identical to the 16-bit rules whenever those did not wrap.
+// A negative duration borrows the same way back. Ends beyond the calendar
+// are held at its last (or first) moment.
 void RefEnd(MainWindowState& f, std::int32_t duration, char option) {
     DateParts& e = f.endParts;
     e = f.startParts;
-    e.minute = static_cast<Word>(e.minute + (option == 'B' ? 1439 : static_cast<Word>(duration)));
-    while (e.minute >= 60) {
-        e.minute -= 60;
-        e.hour += 1;
-        while (e.hour >= 24) {
-            e.hour -= 24;
-            e.day += 1;
-            const int leap = (RefLeap(e.year) == 1 && e.month == 2) ? 1 : 0;
-            while (e.day > kMonthTable[e.month - 1] + leap) {
-                e.day -= kMonthTable[e.month - 1] + leap;
-                e.month += 1;
-                while (e.month >= 13) {
-                    e.month -= 12;
-                    e.year += 1;
+    long long minute = e.minute + static_cast<long long>(option == 'B' ? 1439 : duration);
+    long long hour = e.hour, day = e.day, month = e.month, year = e.year;
+    auto monthDays = [&] { return kMonthTable[month - 1] + ((RefLeap(static_cast<int>(year)) == 1 && month == 2) ? 1 : 0); };
+    while (minute >= 60) {
+        minute -= 60;
+        hour += 1;
+        while (hour >= 24) {
+            hour -= 24;
+            day += 1;
+            const int leap = (RefLeap(static_cast<int>(year)) == 1 && month == 2) ? 1 : 0;
+            while (day > kMonthTable[month - 1] + leap) {
+                day -= kMonthTable[month - 1] + leap;
+                month += 1;
+                while (month >= 13) {
+                    month -= 12;
+                    year += 1;
                 }
             }
         }
+    }
+    while (minute < 0) {
+        minute += 60;
+        hour -= 1;
+        while (hour < 0) {
+            hour += 24;
+            day -= 1;
+            while (day < 1) {
+                month -= 1;
+                if (month < 1) {
+                    month = 12;
+                    year -= 1;
+                }
+                day += monthDays();
+            }
+        }
+    }
+    if (year > 9999) {
+        e.year = 9999, e.month = 12, e.day = 31, e.hour = 23, e.minute = 59, e.second = 59, e.millisecond = 999;
+    } else if (year < 1) {
+        e.year = 1, e.month = 1, e.day = 1, e.hour = 0, e.minute = 0, e.second = 0, e.millisecond = 0;
+    } else {
+        e.year = static_cast<Word>(year), e.month = static_cast<Word>(month), e.day = static_cast<Word>(day);
+        e.hour = static_cast<Word>(hour), e.minute = static_cast<Word>(minute);
     }
     f.endTime = EncodeDate(e.year, e.month, e.day) + EncodeTime(e.hour, e.minute, e.second, e.millisecond);
 }
@@ -227,7 +257,8 @@ public:
         if (r < 25) return 1440;
         if (r < 30) return 1439;
         if (r < 90) return Uniform(0, 1440);
-        if (r < 96) return Uniform(1441, 200000);
+        if (r < 94) return Uniform(1441, 200000);
+        if (r < 96) return Uniform(65000, 66500);  // where a 16-bit field wraps
         return -Uniform(1, 5000);
     }
 
