@@ -100,7 +100,9 @@ bool EventStartIsValid(const dat& entry, AnsiString& reason) {
         return false;
     }
     TDateTime unused = 0;
-    if (!TryEncodeDate(parts.year, parts.month, parts.day, unused)) {
+    // 29 February of a common year: the occurrence rules hold it as 1 March.
+    const bool leapDayHeld = parts.month == 2 && parts.day == 29 && parts.year >= 1 && parts.year <= 9999;
+    if (!leapDayHeld && !TryEncodeDate(parts.year, parts.month, parts.day, unused)) {
         reason = "日付 \"" + entry.dateText + "\" は暦にありません";
         return false;
     }

@@ -222,6 +222,8 @@ bool Recurs(char option) { return option == 'B' || option == 'Y' || option == 'M
 void ComputeEnd(MainWindowState& form, std::int32_t duration, char option) {
     DateParts& e = form.endParts;
     e = form.startParts;
+    // A one-off (or not yet stepped) start of 29 February in a common year.
+    if (IsHeldAsFirstOfMarch(e)) HoldAsFirstOfMarch(e);
     // Wide arithmetic: the record's 16-bit minute field would wrap after
     // 45 days. Carried all at once, with the same result as minute by minute.
     const std::int64_t minutes = static_cast<std::int64_t>(e.minute) + (option == 'B' ? 1439 : duration);
@@ -391,3 +393,5 @@ void ComputeOccurrence(MainWindowState& form, MainWindowState::dat& entry) {
     }
     Finish(form, entry);
 }
+
+TDateTime OccurrenceStartTime(const DateParts& start) { return StoredStartTime(start); }

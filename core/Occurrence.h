@@ -8,6 +8,9 @@
 extern const std::int32_t DaysInMonth[12];
 
 int IsLeapYear(Word year);
+// The moment of a start: a 29 February of a common year is 1 March.
+TDateTime OccurrenceStartTime(const DateParts& start);
+
 // endParts and endTime from startParts plus the duration (1439 for 'B'), in
 // minutes of any 32-bit value; an end beyond 9999-12-31 23:59:59.999 is held
 // there (and one before year 1 at its first moment).

@@ -202,8 +202,7 @@ void TForm1::ApplySortRule() {
 void TForm1::FormActivate(TObject* Sender) {
     ComputeEnd(*this, currentDuration, currentOption);
     Timer1->SetEnabled(true);
-    startTime = EncodeDate(startParts.year, startParts.month, startParts.day) +
-                EncodeTime(startParts.hour, startParts.minute, startParts.second, startParts.millisecond);
+    startTime = OccurrenceStartTime(startParts);
     startParts.dayOfWeek = DayOfWeek(startTime);
     Label1->SetCaption(currentName);
 

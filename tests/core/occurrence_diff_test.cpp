@@ -35,6 +35,8 @@ void RefEnd(MainWindowState& f, std::int32_t duration, char option) {
     e = f.startParts;
     long long minute = e.minute + static_cast<long long>(option == 'B' ? 1439 : duration);
     long long hour = e.hour, day = e.day, month = e.month, year = e.year;
+    // A 29 February of a common year is 1 March, as everywhere in the rules.
+    if (month == 2 && day == 29 && RefLeap(static_cast<int>(year)) == 0) month = 3, day = 1;
     auto monthDays = [&] { return kMonthTable[month - 1] + ((RefLeap(static_cast<int>(year)) == 1 && month == 2) ? 1 : 0); };
     while (minute >= 60) {
         minute -= 60;

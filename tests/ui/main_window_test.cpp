@@ -89,6 +89,28 @@ TEST_F(MainWindowTest, CompactLineCountsTheSpanSecondBySecond) {
     }
 }
 
+// The occurrence rules hold 29 February of a common year as 1 March: such a
+// start loads and is computed, one-off or recurring.
+TEST_F(MainWindowTest, LeapDayOfACommonYearLoadsAsTheFirstOfMarch) {
+    struct Case { const char* line; const char* name; const char* start; };
+    const Case cases[] = {
+        {"2021/02/29,09:00:00,leap, ,60\r\n", u8"leap", u8"2021/03/01[月], 09:00:00"},
+        {"2021/02/29,09:00:00,leap,Y,60\r\n", u8"4回目のleap", u8"2024/02/29[木], 09:00:00"},
+    };
+    SetNow(2024, 2, 20, 9, 0, 0);
+    for (const Case& c : cases) {
+        WriteFile("Vorn.dat", c.line);
+        ui_test::MessageBoxWatcher boxes;
+        StartProgram();
+        EXPECT_TRUE(boxes.Boxes().empty()) << c.line;
+        EXPECT_EQ(Form1->eventCount, 1) << c.line;
+        ui_test::Tick(Form1->Timer1);
+        EXPECT_EQ(Utf8(Form1->Label1->Caption()), c.name);
+        EXPECT_EQ(Utf8(Form1->Edit1->Text()), c.start);
+        EndProgram();
+    }
+}
+
 TEST_F(MainWindowTest, LayoutFollowsTheDisplayMask) {
     struct Case {
         int mask;
