@@ -8,6 +8,10 @@
 extern const std::int32_t DaysInMonth[12];
 
 int IsLeapYear(Word year);
+// The moment of the parts' date and time; EConvertError when there is none.
+TDateTime EncodeParts(const DateParts& p);
+// All eight fields of `p` from the moment t.
+void DecodeParts(TDateTime t, DateParts& p);
 // The moment of a start: a 29 February of a common year is 1 March.
 TDateTime OccurrenceStartTime(const DateParts& start);
 

@@ -44,12 +44,6 @@ TLabel* MakeLabel(TWinControl* parent, const char* name, int left, int top, cons
     return l;
 }
 
-void BreakDown(TDateTime t, DateParts& p) {
-    DecodeDate(t, p.year, p.month, p.day);
-    p.dayOfWeek = DayOfWeek(t);
-    DecodeTime(t, p.hour, p.minute, p.second, p.millisecond);
-}
-
 AnsiString DataFileDisplayPath() {
     const AnsiString folder = GetCurrentDir();
     if (folder.IsEmpty()) return kDataFileName;
@@ -253,7 +247,7 @@ void TForm1::Timer1Timer(TObject* Sender) {
     nowTime = Now();
     workText = FormatDateTime(kDateTimePattern, nowTime);
     Edit2->SetText(workText);
-    BreakDown(nowTime, nowParts);
+    DecodeParts(nowTime, nowParts);
     workText = FormatDateTime(kDateTimePattern, startTime);
     Edit1->SetText(workText);
 
