@@ -89,6 +89,21 @@ bool SameDate(const DateParts& a, const DateParts& b) {
     return a.year == b.year && a.month == b.month && a.day == b.day;
 }
 
+// Whether `now` falls on an anniversary of the stored start (a 29 February
+// one falls on 1 March in common years), the start's own day included.
+bool IsAnniversaryDay(const DateParts& stored, const DateParts& now) {
+    if (stored.year > now.year) return false;
+    if (stored.month == now.month && stored.day == now.day) return true;
+    return IsLeapDay(stored) && IsLeapYear(now.year) != 1 && now.month == 3 && now.day == 1;
+}
+
+void AtMidnight(DateParts& p) {
+    p.hour = 0;
+    p.minute = 0;
+    p.second = 0;
+    p.millisecond = 0;
+}
+
 // ---- Jumping ahead -----------------------------------------------------------
 // Stepping one period at a time would take millions of steps for a daily
 // event started centuries ago. Every option's stepping repeats in a way that
@@ -354,15 +369,8 @@ void Finish(MainWindowState& form, MainWindowState::dat& entry) {
     const char option = entry.option;
     ComputeEnd(form, entry.duration, option);
 
-    // The anniversary is today and its time of day is still ahead (or now):
-    // the current occurrence is the one that began at today's midnight.
-    if (option == 'B' && p.year <= now.year && p.month == now.month && p.day == now.day) {
-        --form.passCount;
-        Inc(p.year, -1);
-        // The year before has no 29 February: its anniversary was 1 March.
-        if (IsHeldAsFirstOfMarch(p)) HoldAsFirstOfMarch(p);
-        form.startTime = EncodeDate(p.year, p.month, p.day);
-    }
+    // (An anniversary found on today's date was counted by the loop: with the
+    // day's start at midnight the loop never stops on it ahead of now.)
     // A one-off running now: not yet one occurrence behind.
     if (form.startTime - form.nowTime < 0 && form.endTime - form.nowTime > 0) --form.passCount;
     entry.daysLeft = form.endTime - form.nowTime;
@@ -377,21 +385,28 @@ void ComputeOccurrence(MainWindowState& form, MainWindowState::dat& entry) {
     const TimerPause pause(form.occurrenceTimer);
 
     TakeNow(form);
-    form.startTime = StoredStartTime(form.startParts);
     const char option = entry.option;
+    // On the anniversary day the whole day is that year's anniversary, as
+    // for a start stored at midnight: a later stored time of day would make
+    // the steps stop on the year before (an age two short).
+    if (option == 'B' && IsAnniversaryDay(form.startParts, form.nowParts)) AtMidnight(form.startParts);
+    form.startTime = StoredStartTime(form.startParts);
     // Any other option byte recurs never: it is taken as a one-off.
     if (form.startTime - form.nowTime < 0 && Recurs(option)) JumpAhead(form, option);
 
     for (;;) {
-        // An occurrence that starts exactly now is the current one.
-        if (form.startTime - form.nowTime >= 0) break;
-        if (!Recurs(option)) break;
-        if (option == 'B' && SameDate(form.startParts, form.nowParts)) {
+        // The anniversary day itself, from its first moment on: counted to
+        // its end (0.9999 of a day, deliberately short of 1), the end left
+        // as it was.
+        if (option == 'B' && SameDate(form.startParts, form.nowParts) && form.startTime - form.nowTime <= 0) {
             // The anniversary day itself: counted to its end (0.9999 of a
             // day, deliberately short of 1), the end left as it was.
             entry.daysLeft = 0.9999 - (form.nowTime - form.startTime);
             return;
         }
+        // An occurrence that starts exactly now is the current one.
+        if (form.startTime - form.nowTime >= 0) break;
+        if (!Recurs(option)) break;
         StepOnePeriod(form, option);
     }
     Finish(form, entry);

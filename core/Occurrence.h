@@ -23,9 +23,9 @@ void ComputeEnd(MainWindowState& form, std::int32_t duration, char option);
 // occurrence; sets nowTime, nowParts, startTime, endParts, endTime,
 // passCount and entry.daysLeft. Same results as stepping one period at a
 // time, in bounded time for any start and moment. An option byte other
-// than ' ', 'B', 'Y', 'M', 'D' never steps (a one-off). On the day of an
-// anniversary of 29 February whose time is still ahead, the occurrence
-// before is that of 1 March of the year before. The timer, if any, is off
+// than ' ', 'B', 'Y', 'M', 'D' never steps (a one-off). On an anniversary
+// day ('B') the stored time of day counts as midnight, so the whole day,
+// its first moment included, is that day's anniversary. The timer, if any, is off
 // during the computation and on again however it ends; EConvertError from
 // a start that is no date, or a step into year 10000, propagates.
 void ComputeOccurrence(MainWindowState& form, MainWindowState::dat& entry);

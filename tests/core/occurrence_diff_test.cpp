@@ -103,19 +103,27 @@ void RefOccurrence(MainWindowState& f, MainWindowState::dat& entry) {
     f.nowParts.dayOfWeek = DayOfWeek(f.nowTime);
     DecodeTime(f.nowTime, f.nowParts.hour, f.nowParts.minute, f.nowParts.second, f.nowParts.millisecond);
 
+    // The anniversary day counts from its midnight, whatever time is stored.
+    if (opt == 'B' && P.year <= f.nowParts.year &&
+        ((P.month == f.nowParts.month && P.day == f.nowParts.day) ||
+         (P.month == 2 && P.day == 29 && RefLeap(f.nowParts.year) == 0 && f.nowParts.month == 3 &&
+          f.nowParts.day == 1)))
+        P.hour = P.minute = P.second = P.millisecond = 0;
+
     if (RefLeap(P.year) == 0 && P.month == 2 && P.day == 29)
         f.startTime = EncodeDate(P.year, 3, 1) + EncodeTime(P.hour, P.minute, P.second, P.millisecond);
     else
         f.startTime = EncodeDate(P.year, P.month, P.day) + EncodeTime(P.hour, P.minute, P.second, P.millisecond);
 
     for (;;) {
-        if (f.startTime - f.nowTime >= 0) break;
-        // Blank, and (a decision) every byte that is not an option.
-        if (opt != 'B' && opt != 'Y' && opt != 'M' && opt != 'D') break;
-        if (opt == 'B' && P.year == f.nowParts.year && P.month == f.nowParts.month && P.day == f.nowParts.day) {
+        if (opt == 'B' && P.year == f.nowParts.year && P.month == f.nowParts.month && P.day == f.nowParts.day &&
+            f.startTime - f.nowTime <= 0) {
             entry.daysLeft = 0.9999 - (f.nowTime - f.startTime);
             return;
         }
+        if (f.startTime - f.nowTime >= 0) break;
+        // Blank, and (a decision) every byte that is not an option.
+        if (opt != 'B' && opt != 'Y' && opt != 'M' && opt != 'D') break;
         if (opt == 'B' || opt == 'Y') {
             if (f.leapDayMoved == 1) {
                 P.month = 2;

@@ -111,6 +111,29 @@ TEST_F(MainWindowTest, LeapDayOfACommonYearLoadsAsTheFirstOfMarch) {
     }
 }
 
+// The anniversary day congratulates on that day's age whatever time of day
+// is stored, from its first second on.
+TEST_F(MainWindowTest, AnniversaryDayShowsThatDaysAge) {
+    struct Case { const char* line; int h, mi, s; };
+    const Case cases[] = {
+        {"1990/05/10,12:00:00,Taro,B,0\r\n", 10, 0, 0},
+        {"1990/05/10,00:00:00,Taro,B,0\r\n", 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SetNow(2024, 5, 10, c.h, c.mi, c.s);
+        WriteFile("Vorn.dat", c.line);
+        StartProgram();
+        ui_test::Tick(Form1->Timer1);
+        EXPECT_EQ(Utf8(Form1->Label1->Caption()), u8"Taro（満34歳）") << c.line;
+        // At the very first moment the start is now, which counts as ahead.
+        if (c.h > 0) {
+            EXPECT_EQ(Utf8(Form1->Label3->Caption()), u8"祝！Taro（満34歳） おめでとう！") << c.line;
+        }
+        EXPECT_EQ(Utf8(Form1->Edit1->Text()), u8"2024/05/10[金], 00:00:00") << c.line;
+        EndProgram();
+    }
+}
+
 TEST_F(MainWindowTest, LayoutFollowsTheDisplayMask) {
     struct Case {
         int mask;
