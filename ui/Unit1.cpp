@@ -199,6 +199,7 @@ void TForm1::FormActivate(TObject* Sender) {
     startTime = OccurrenceStartTime(startParts);
     startParts.dayOfWeek = DayOfWeek(startTime);
     Label1->SetCaption(currentName);
+    phraseCurrent_ = false;
 
     for (int i = 0; i < 7; ++i) UnitLabel(i)->SetTop(72 + 18 * i);
     // The height is set once, below, for the lines shown: resizing to the
@@ -259,10 +260,20 @@ void TForm1::Timer1Timer(TObject* Sender) {
         currentName = NameWithCount(currentName, currentOption, passCount);
         Label1->SetCaption(currentName);
         passCount = 0;
+        phraseCurrent_ = false;
     }
 
     const Countdown countdown = CountdownAt(shownDays, daysToEnd, currentOption);
-    Label3->SetCaption(StatusPhrase(countdown, currentOption, currentName));
+    // The phrase holds the whole name, which may be long: it is made again
+    // only when its wording changes, or when the name may have (the dialogs
+    // change it while this window is inactive; activation starts afresh).
+    const int wording = static_cast<int>(countdown.phase) * 2 + (countdown.plainWording ? 1 : 0);
+    if (!phraseCurrent_ || wording != phraseWording_ || currentOption != phraseOption_) {
+        Label3->SetCaption(StatusPhrase(countdown, currentOption, currentName));
+        phraseWording_ = wording;
+        phraseOption_ = currentOption;
+        phraseCurrent_ = Active();
+    }
     shownDays = countdown.days;
     beforeStart = countdown.phase == CountdownPhase::BeforeStart ? 1 : 0;
 
@@ -291,7 +302,10 @@ void TForm1::ShowUnitLines() {
     }
 }
 
-void TForm1::FormDeactivate(TObject* Sender) { savedName = Label1->Caption(); }
+void TForm1::FormDeactivate(TObject* Sender) {
+    savedName = Label1->Caption();
+    phraseCurrent_ = false;
+}
 
 void TForm1::FormCloseQuery(TObject* Sender, bool& CanClose) {
     try {

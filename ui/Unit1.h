@@ -66,6 +66,11 @@ private:
     void ShowUnitLines();
 
     bool settingsFailureShown_ = false;
+    // What Label3's phrase was made from; valid only while this window stays
+    // active (see Timer1Timer).
+    bool phraseCurrent_ = false;
+    int phraseWording_ = -1;
+    char phraseOption_ = 0;
 };
 
 extern TForm1* Form1;
