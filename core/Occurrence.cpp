@@ -29,30 +29,6 @@ std::int32_t MonthDays(Word month) { return (month >= 1 && month <= 12) ? DaysIn
 // The 16-bit fields wrap like the record's own arithmetic.
 void Inc(Word& field, int by = 1) { field = static_cast<Word>(field + by); }
 
-void CarryMonths(DateParts& p) {
-    while (p.month >= 13) {
-        Inc(p.month, -12);
-        Inc(p.year);
-    }
-}
-
-void CarryDays(DateParts& p, int leap) {
-    while (p.day > MonthDays(p.month) + leap) {
-        Inc(p.day, -(MonthDays(p.month) + leap));
-        Inc(p.month);
-        CarryMonths(p);
-    }
-}
-
-void CarryHours(DateParts& p) {
-    while (p.hour >= 24) {
-        Inc(p.hour, -24);
-        Inc(p.day);
-        const int leap = (IsLeapYear(p.year) == 1 && p.month == 2) ? 1 : 0;
-        CarryDays(p, leap);
-    }
-}
-
 // An end beyond the calendar's last moment (9999-12-31 23:59:59.999) is held
 // there, one before its first (0001-01-01 00:00) there.
 void HoldAtLastMoment(DateParts& p) {
@@ -361,16 +337,11 @@ void StepOnePeriod(MainWindowState& form, char option) {
     form.startTime = EncodeParts(p);
 }
 
-// The end of the occurrence found, the two corrections of passCount and
-// startTime, and the days left.
+// The end of the occurrence found, the correction of passCount and the days
+// left. (An anniversary found on today's date was counted by the loop: with
+// the day's start at midnight the loop never stops on it ahead of now.)
 void Finish(MainWindowState& form, MainWindowState::dat& entry) {
-    DateParts& p = form.startParts;
-    const DateParts& now = form.nowParts;
-    const char option = entry.option;
-    ComputeEnd(form, entry.duration, option);
-
-    // (An anniversary found on today's date was counted by the loop: with the
-    // day's start at midnight the loop never stops on it ahead of now.)
+    ComputeEnd(form, entry.duration, entry.option);
     // A one-off running now: not yet one occurrence behind.
     if (form.startTime - form.nowTime < 0 && form.endTime - form.nowTime > 0) --form.passCount;
     entry.daysLeft = form.endTime - form.nowTime;
