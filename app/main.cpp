@@ -2,7 +2,9 @@
 #include <clocale>
 
 #include "platform/SysUtils.h"
+#include "platform/WinApi.h"
 #include "platform/vcl/Forms.h"
+#include "platform/vcl/SessionEnd.h"
 #include "platform/vcl/WindowSystem.h"
 #include "ui/Program.h"
 
@@ -15,6 +17,10 @@ int main(int argc, char** argv) {
     return application.Execute([&] {
         LoadRegionalSettingsFromLocale();
         application.Initialize(argc, argv);
+        // Held until the program ends; the kernel drops it if we crash.
+        FolderLock dataFolder;
+        if (!ClaimDataFile(dataFolder)) return;
+        InstallSessionEndHandlers();
         CreateProgramForms();
         application.Run();
     });

@@ -1,5 +1,6 @@
 #include "core/Countdown.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/SysUtils.h"
@@ -34,14 +35,18 @@ AnsiString NameWithCount(const AnsiString& name, char option, std::int32_t passC
     return IntToStr(static_cast<long long>(passCount) + 1) + "回目の" + name;
 }
 
-CompactSplit SplitCompact(double days, bool beforeStart, Word startSecond, Word nowSecond) {
+CompactSplit SplitCompact(double days) {
     CompactSplit s{};
-    s.days = static_cast<std::int32_t>(std::floor(days));
-    const double hours = (days - s.days) * 24;
-    s.hours = static_cast<std::int32_t>(std::floor(hours));
-    s.minutes = static_cast<std::int32_t>(std::floor((hours - s.hours) * 60));
-    s.seconds = beforeStart ? startSecond - nowSecond : nowSecond - startSecond;
-    if (s.seconds < 0) s.seconds += 60;
+    if (!(days > 0)) return s;  // never negative; NaN shows nothing
+    // To the millisecond first: 1.5 days less 17 s is 129582.99999... s in
+    // binary, which must read as 129583.
+    constexpr double kMaxMs = 2147483647.0 * 86400000.0;
+    const double ms = std::min(std::round(days * 86400000.0), kMaxMs);
+    const long long totalSeconds = static_cast<long long>(ms) / 1000;
+    s.days = static_cast<std::int32_t>(totalSeconds / 86400);
+    s.hours = static_cast<std::int32_t>(totalSeconds / 3600 % 24);
+    s.minutes = static_cast<std::int32_t>(totalSeconds / 60 % 60);
+    s.seconds = static_cast<std::int32_t>(totalSeconds % 60);
     return s;
 }
 

@@ -40,9 +40,10 @@ struct CompactSplit {
     std::int32_t seconds;
 };
 
-// Days, hours and minutes from the span; the seconds from the clock (the
-// start's second against now's), so they tick in step with the clock shown.
-CompactSplit SplitCompact(double days, bool beforeStart, Word startSecond, Word nowSecond);
+// Days, hours, minutes and seconds, all from the one span (whole seconds,
+// after rounding away the last bits of the day fraction's binary error), so
+// that each second of the span moves the line by exactly one second.
+CompactSplit SplitCompact(double days);
 
 // "1日 12時間 0分 5秒" (CP932).
 AnsiString CompactLine(const CompactSplit& split);

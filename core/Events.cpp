@@ -100,7 +100,9 @@ bool EventStartIsValid(const dat& entry, AnsiString& reason) {
         return false;
     }
     TDateTime unused = 0;
-    if (!TryEncodeDate(parts.year, parts.month, parts.day, unused)) {
+    // 29 February of a common year: the occurrence rules hold it as 1 March.
+    const bool leapDayHeld = parts.month == 2 && parts.day == 29 && parts.year >= 1 && parts.year <= 9999;
+    if (!leapDayHeld && !TryEncodeDate(parts.year, parts.month, parts.day, unused)) {
         reason = "日付 \"" + entry.dateText + "\" は暦にありません";
         return false;
     }
@@ -116,6 +118,7 @@ bool EventStartIsValid(const dat& entry, AnsiString& reason) {
 bool LoadEvents(MainWindowState& form) {
     const FileBytes file = ReadWholeFile(kDataFileName);
     form.dataFileError = file.status.Error();
+    form.dataFileOrigin = ObserveFile(kDataFileName);
     if (!file.bytes) return false;
     const std::string& bytes = *file.bytes;
 
@@ -231,7 +234,7 @@ Result SaveEvents(MainWindowState& form) {
             content += kept.bytes;
             content += "\r\n";
         }
-        Result written = WriteFileAtomically(kDataFileName, content);
+        Result written = WriteFileAtomically(kDataFileName, content, &form.dataFileOrigin);
         if (!written) return written;
     }
     // An empty table leaves no file behind: the next start takes the default

@@ -31,8 +31,9 @@ void ParseEventLine(MainWindowState& form, dat& entry, int index);
 // EConvertError when a part is not an integer.
 void DecodeEventStart(MainWindowState& form, const dat& entry, DateParts& parts);
 
-// Whether the entry's start decodes to a real calendar date and time (the
-// check LoadEvents applies; it changes nothing).
+// Whether the entry's start decodes to a real calendar date and time, or to
+// 29 February of a common year, which the occurrence rules hold as 1 March
+// (the check LoadEvents applies; it changes nothing).
 bool EventStartIsValid(const dat& entry, AnsiString& reason);
 
 // ---- The file ---------------------------------------------------------------

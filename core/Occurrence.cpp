@@ -29,28 +29,26 @@ std::int32_t MonthDays(Word month) { return (month >= 1 && month <= 12) ? DaysIn
 // The 16-bit fields wrap like the record's own arithmetic.
 void Inc(Word& field, int by = 1) { field = static_cast<Word>(field + by); }
 
-void CarryMonths(DateParts& p) {
-    while (p.month >= 13) {
-        Inc(p.month, -12);
-        Inc(p.year);
-    }
+// An end beyond the calendar's last moment (9999-12-31 23:59:59.999) is held
+// there, one before its first (0001-01-01 00:00) there.
+void HoldAtLastMoment(DateParts& p) {
+    p.year = 9999;
+    p.month = 12;
+    p.day = 31;
+    p.hour = 23;
+    p.minute = 59;
+    p.second = 59;
+    p.millisecond = 999;
 }
 
-void CarryDays(DateParts& p, int leap) {
-    while (p.day > MonthDays(p.month) + leap) {
-        Inc(p.day, -(MonthDays(p.month) + leap));
-        Inc(p.month);
-        CarryMonths(p);
-    }
-}
-
-void CarryHours(DateParts& p) {
-    while (p.hour >= 24) {
-        Inc(p.hour, -24);
-        Inc(p.day);
-        const int leap = (IsLeapYear(p.year) == 1 && p.month == 2) ? 1 : 0;
-        CarryDays(p, leap);
-    }
+void HoldAtFirstMoment(DateParts& p) {
+    p.year = 1;
+    p.month = 1;
+    p.day = 1;
+    p.hour = 0;
+    p.minute = 0;
+    p.second = 0;
+    p.millisecond = 0;
 }
 
 bool IsLeapDay(const DateParts& p) { return p.month == 2 && p.day == 29; }
@@ -65,6 +63,21 @@ void HoldAsFirstOfMarch(DateParts& p) {
 
 bool SameDate(const DateParts& a, const DateParts& b) {
     return a.year == b.year && a.month == b.month && a.day == b.day;
+}
+
+// Whether `now` falls on an anniversary of the stored start (a 29 February
+// one falls on 1 March in common years), the start's own day included.
+bool IsAnniversaryDay(const DateParts& stored, const DateParts& now) {
+    if (stored.year > now.year) return false;
+    if (stored.month == now.month && stored.day == now.day) return true;
+    return IsLeapDay(stored) && IsLeapYear(now.year) != 1 && now.month == 3 && now.day == 1;
+}
+
+void AtMidnight(DateParts& p) {
+    p.hour = 0;
+    p.minute = 0;
+    p.second = 0;
+    p.millisecond = 0;
 }
 
 // ---- Jumping ahead -----------------------------------------------------------
@@ -206,11 +219,30 @@ bool Recurs(char option) { return option == 'B' || option == 'Y' || option == 'M
 void ComputeEnd(MainWindowState& form, std::int32_t duration, char option) {
     DateParts& e = form.endParts;
     e = form.startParts;
-    Inc(e.minute, option == 'B' ? 1439 : static_cast<Word>(duration));
-    while (e.minute >= 60) {
-        Inc(e.minute, -60);
-        Inc(e.hour);
-        CarryHours(e);
+    // A one-off (or not yet stepped) start of 29 February in a common year.
+    if (IsHeldAsFirstOfMarch(e)) HoldAsFirstOfMarch(e);
+    // Wide arithmetic: the record's 16-bit minute field would wrap after
+    // 45 days. Carried all at once, with the same result as minute by minute.
+    const std::int64_t minutes = static_cast<std::int64_t>(e.minute) + (option == 'B' ? 1439 : duration);
+    const std::int64_t hourCarry = FloorDiv(minutes, 60);
+    e.minute = static_cast<Word>(minutes - hourCarry * 60);
+    const std::int64_t hours = static_cast<std::int64_t>(e.hour) + hourCarry;
+    const std::int64_t days = FloorDiv(hours, 24);
+    e.hour = static_cast<Word>(hours - days * 24);
+    // A month or day outside the calendar is left for EncodeDate to refuse.
+    if (days != 0 && e.month >= 1 && e.month <= 12 && e.day >= 1 && e.day <= 31) {
+        // Day by day the carries count a 29 February of a common year as
+        // 1 March, as the day numbers do.
+        const CivilDate date = CivilFromDays(DaysFromCivil(e.year, e.month, e.day) + days);
+        if (date.year > 9999) {
+            HoldAtLastMoment(e);
+        } else if (date.year < 1) {
+            HoldAtFirstMoment(e);
+        } else {
+            e.year = static_cast<Word>(date.year);
+            e.month = static_cast<Word>(date.month);
+            e.day = static_cast<Word>(date.day);
+        }
     }
     form.endTime = EncodeParts(e);
 }
@@ -305,23 +337,11 @@ void StepOnePeriod(MainWindowState& form, char option) {
     form.startTime = EncodeParts(p);
 }
 
-// The end of the occurrence found, the two corrections of passCount and
-// startTime, and the days left.
+// The end of the occurrence found, the correction of passCount and the days
+// left. (An anniversary found on today's date was counted by the loop: with
+// the day's start at midnight the loop never stops on it ahead of now.)
 void Finish(MainWindowState& form, MainWindowState::dat& entry) {
-    DateParts& p = form.startParts;
-    const DateParts& now = form.nowParts;
-    const char option = entry.option;
-    ComputeEnd(form, entry.duration, option);
-
-    // The anniversary is today and its time of day is still ahead (or now):
-    // the current occurrence is the one that began at today's midnight.
-    if (option == 'B' && p.year <= now.year && p.month == now.month && p.day == now.day) {
-        --form.passCount;
-        Inc(p.year, -1);
-        // The year before has no 29 February: its anniversary was 1 March.
-        if (IsHeldAsFirstOfMarch(p)) HoldAsFirstOfMarch(p);
-        form.startTime = EncodeDate(p.year, p.month, p.day);
-    }
+    ComputeEnd(form, entry.duration, entry.option);
     // A one-off running now: not yet one occurrence behind.
     if (form.startTime - form.nowTime < 0 && form.endTime - form.nowTime > 0) --form.passCount;
     entry.daysLeft = form.endTime - form.nowTime;
@@ -336,22 +356,31 @@ void ComputeOccurrence(MainWindowState& form, MainWindowState::dat& entry) {
     const TimerPause pause(form.occurrenceTimer);
 
     TakeNow(form);
-    form.startTime = StoredStartTime(form.startParts);
     const char option = entry.option;
+    // On the anniversary day the whole day is that year's anniversary, as
+    // for a start stored at midnight: a later stored time of day would make
+    // the steps stop on the year before (an age two short).
+    if (option == 'B' && IsAnniversaryDay(form.startParts, form.nowParts)) AtMidnight(form.startParts);
+    form.startTime = StoredStartTime(form.startParts);
     // Any other option byte recurs never: it is taken as a one-off.
     if (form.startTime - form.nowTime < 0 && Recurs(option)) JumpAhead(form, option);
 
     for (;;) {
-        // An occurrence that starts exactly now is the current one.
-        if (form.startTime - form.nowTime >= 0) break;
-        if (!Recurs(option)) break;
-        if (option == 'B' && SameDate(form.startParts, form.nowParts)) {
+        // The anniversary day itself, from its first moment on: counted to
+        // its end (0.9999 of a day, deliberately short of 1), the end left
+        // as it was.
+        if (option == 'B' && SameDate(form.startParts, form.nowParts) && form.startTime - form.nowTime <= 0) {
             // The anniversary day itself: counted to its end (0.9999 of a
             // day, deliberately short of 1), the end left as it was.
             entry.daysLeft = 0.9999 - (form.nowTime - form.startTime);
             return;
         }
+        // An occurrence that starts exactly now is the current one.
+        if (form.startTime - form.nowTime >= 0) break;
+        if (!Recurs(option)) break;
         StepOnePeriod(form, option);
     }
     Finish(form, entry);
 }
+
+TDateTime OccurrenceStartTime(const DateParts& start) { return StoredStartTime(start); }

@@ -12,15 +12,20 @@ int IsLeapYear(Word year);
 TDateTime EncodeParts(const DateParts& p);
 // All eight fields of `p` from the moment t.
 void DecodeParts(TDateTime t, DateParts& p);
-// endParts and endTime from startParts plus the duration (1439 for 'B').
+// The moment of a start: a 29 February of a common year is 1 March.
+TDateTime OccurrenceStartTime(const DateParts& start);
+
+// endParts and endTime from startParts plus the duration (1439 for 'B'), in
+// minutes of any 32-bit value; an end beyond 9999-12-31 23:59:59.999 is held
+// there (and one before year 1 at its first moment).
 void ComputeEnd(MainWindowState& form, std::int32_t duration, char option);
 // Steps form.startParts (the event's stored start) to the current
 // occurrence; sets nowTime, nowParts, startTime, endParts, endTime,
 // passCount and entry.daysLeft. Same results as stepping one period at a
 // time, in bounded time for any start and moment. An option byte other
-// than ' ', 'B', 'Y', 'M', 'D' never steps (a one-off). On the day of an
-// anniversary of 29 February whose time is still ahead, the occurrence
-// before is that of 1 March of the year before. The timer, if any, is off
+// than ' ', 'B', 'Y', 'M', 'D' never steps (a one-off). On an anniversary
+// day ('B') the stored time of day counts as midnight, so the whole day,
+// its first moment included, is that day's anniversary. The timer, if any, is off
 // during the computation and on again however it ends; EConvertError from
-// a start that is no date, or a step or end in year 10000, propagates.
+// a start that is no date, or a step into year 10000, propagates.
 void ComputeOccurrence(MainWindowState& form, MainWindowState::dat& entry);

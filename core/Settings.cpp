@@ -38,11 +38,16 @@ void RemoveLegacySettings() {
     const AnsiString desktop = registry.ReadString("Shell Folders", "Desktop", "C:\\windows\\test");
     const AnsiString legacy = LegacySettingsPath(desktop);
     if (legacy.IsEmpty()) return;
+    // Only the settings folder ever held that file: a path that leads
+    // anywhere else (a relative one reaches the current folder and beyond)
+    // is left alone.
+    if (!MapsIntoSettingsDirectory(legacy)) return;
     if (FileOpensForReading(legacy)) DeleteFileA(legacy);
 }
 
 void ReadSettings(MainWindowState& form) {
     const TIniFile ini(kSettingsFileName);
+    form.settingsFileOrigin = ObserveFile(ini.Path());
     form.SetWindowLeft(ini.ReadInteger(kSettingsSection, "Left", kDefaultLeft));
     form.SetWindowTop(ini.ReadInteger(kSettingsSection, "Top", kDefaultTop));
     form.dispMode = ini.ReadInteger(kSettingsSection, "DispMode", kDefaultDispMode);
@@ -53,6 +58,7 @@ void ReadSettings(MainWindowState& form) {
 
 void WriteSettings(MainWindowState& form) {
     TIniFile ini(kSettingsFileName);
+    ini.SetOrigin(form.settingsFileOrigin);
     if (form.saveSettings == 1) {
         ini.WriteInteger(kSettingsSection, "Left", form.WindowLeft());
         ini.WriteInteger(kSettingsSection, "Top", form.WindowTop());

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/System.h"
+#include "platform/WinApi.h"
 
 class TTimer;
 
@@ -78,6 +79,11 @@ public:
     // Why an existing data file could not be read at start-up (empty when it
     // was read or does not exist). Such a file is never replaced or deleted.
     AnsiString dataFileError;
+
+    // What the data and settings files' paths were when they were read: a
+    // save refuses a path that has since become a link elsewhere.
+    FileOrigin dataFileOrigin;
+    FileOrigin settingsFileOrigin;
 
     // The display timer, switched off while an occurrence is computed; may be
     // null in window-free use.

@@ -3,6 +3,7 @@
 // every other byte; the file is read anew on every call, as it is small.
 #include "IniFiles.h"
 
+#include <cerrno>
 #include <vector>
 
 #include "Encoding.h"
@@ -53,7 +54,8 @@ std::size_t FindByte(const std::string& s, char c) {
 enum class LineKind { Other, Section, Key };
 
 // One line of the file: [begin, textEnd) is its text, [textEnd, end) its
-// line ending (CR LF, LF, or nothing on a last line without a break).
+// line ending (CR LF, LF, a lone CR as an old editor writes it, or nothing on
+// a last line without a break).
 struct Line {
     std::size_t begin = 0, textEnd = 0, end = 0;
     LineKind kind = LineKind::Other;
@@ -67,10 +69,13 @@ std::vector<Line> SplitLines(const std::string& text) {
     while (pos < text.size()) {
         Line line;
         line.begin = pos;
-        std::size_t lf = text.find('\n', pos);
-        line.end = lf == std::string::npos ? text.size() : lf + 1;
-        line.textEnd = lf == std::string::npos ? text.size() : lf;
-        if (line.textEnd > line.begin && text[line.textEnd - 1] == '\r') --line.textEnd;
+        const std::size_t brk = text.find_first_of("\r\n", pos);
+        line.textEnd = brk == std::string::npos ? text.size() : brk;
+        line.end = line.textEnd;
+        if (brk != std::string::npos) {
+            line.end = brk + 1;
+            if (text[brk] == '\r' && line.end < text.size() && text[line.end] == '\n') ++line.end;
+        }
         pos = line.end;
 
         std::string t = Trim(text, line.begin, line.textEnd);
@@ -133,14 +138,17 @@ TIniFile::TIniFile(const AnsiString& fileName) : fileName_(fileName) {
 }
 
 AnsiString TIniFile::ReadString(const AnsiString& section, const AnsiString& ident, const AnsiString& def) const {
-    if (path_.empty()) return def;
+    // The profile functions hand back a default without its trailing blanks.
+    std::string fallback = def.str();
+    while (!fallback.empty() && IsBlank(fallback.back())) fallback.pop_back();
+    if (path_.empty()) return AnsiString(fallback);
     const FileBytes file = ReadWholeFile(path_);
-    if (!file.bytes) return def;
+    if (!file.bytes) return AnsiString(fallback);
     std::vector<Line> lines = SplitLines(*file.bytes);
     SectionSpan span;
-    if (!FindSection(lines, Trim(section.str()), span)) return def;
+    if (!FindSection(lines, Trim(section.str()), span)) return AnsiString(fallback);
     const Line* key = FindKey(lines, span, Trim(ident.str()));
-    return key ? AnsiString(key->value) : def;
+    return key ? AnsiString(key->value) : AnsiString(fallback);
 }
 
 int TIniFile::ReadInteger(const AnsiString& section, const AnsiString& ident, int def) const {
@@ -160,7 +168,7 @@ void TIniFile::WriteString(const AnsiString& section, const AnsiString& ident, c
     // A file that exists but cannot be read is not overwritten: what other
     // programs keep in it would be lost.
     FileBytes file = ReadWholeFile(path_);
-    if (!file.status) throw EIniFileException(failure);
+    if (!file.status) throw EIniFileException(failure, file.status.Error());
     const std::string text = file.bytes ? std::move(*file.bytes) : std::string();
 
     const std::string sectionName = Trim(section.str());
@@ -187,11 +195,12 @@ void TIniFile::WriteString(const AnsiString& section, const AnsiString& ident, c
         }
     } else {
         out = text;
-        if (!out.empty() && out.back() != '\n') out += "\r\n";
+        if (!out.empty() && out.back() != '\n' && out.back() != '\r') out += "\r\n";
         out += "[" + sectionName + "]\r\n" + keyName + "=" + value.str() + "\r\n";
     }
 
-    if (!WriteFileAtomically(path_, out)) throw EIniFileException(failure);
+    const Result written = WriteFileAtomically(path_, out, &origin_);
+    if (!written) throw EIniFileException(failure, written.Error());
 }
 
 void TIniFile::WriteInteger(const AnsiString& section, const AnsiString& ident, int value) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "System.h"
+#include "WinApi.h"
 
 // A bare file name is resolved to the settings directory (SettingsDirectory(),
 // standing in for the Windows directory); a name with a '/' is used as is; a
@@ -14,7 +15,9 @@
 // around names and values are trimmed, the first matching section and key
 // win, a value in matching quotes loses them. ReadInteger takes a value of
 // more than two characters beginning 0x/0X as hexadecimal; anything that is
-// not an integer, and a missing key, give the default.
+// not an integer, and a missing key, give the default (ReadString's default
+// loses its trailing blanks, as the profile functions return it). CR LF, LF
+// and a lone CR each end a line.
 //
 // Writing: every write reaches the file at once, through a complete new copy
 // that replaces the old file in one step (so the file is never half-written).
@@ -22,7 +25,8 @@
 // new key goes after the last key of its section, a new section at the end;
 // new lines end in CR LF; a replaced value keeps its line's ending. A file
 // that exists but cannot be read is not overwritten. A failed write raises
-// EIniFileException "%s に書き込めません" with the file name.
+// EIniFileException "%s に書き込めません" with the file name, and the
+// system's reason in its Reason.
 class TIniFile : public TObject {
 public:
     explicit TIniFile(const AnsiString& fileName);
@@ -38,7 +42,12 @@ public:
     // The path the file lives at on this system.
     const std::string& Path() const { return path_; }
 
+    // What the path was when the file was read (ObserveFile of Path()):
+    // writes then refuse a path that has since become a link elsewhere.
+    void SetOrigin(const FileOrigin& origin) { origin_ = origin; }
+
 private:
     AnsiString fileName_;
     std::string path_;
+    FileOrigin origin_;
 };

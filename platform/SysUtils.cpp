@@ -21,6 +21,9 @@ constexpr long long kMsPerDay = 86400000LL;
 // goes through this one rounding so date, time and weekday agree.
 long long ToMilliseconds(TDateTime t) {
     if (!std::isfinite(t)) return 0;
+    // Far beyond any date (the 64-bit millisecond count ends near 1.07e11
+    // days): the library's conversion error, not an overflow.
+    if (std::fabs(t) > 1e11) throw EConvertError("日時の値が範囲外です");
     return std::llround(t * static_cast<double>(kMsPerDay));
 }
 

@@ -52,7 +52,12 @@ public:
 };
 
 class EConvertError : public Exception { public: using Exception::Exception; };
-class EIniFileException : public Exception { public: using Exception::Exception; };
+class EIniFileException : public Exception {
+public:
+    using Exception::Exception;
+    EIniFileException(AnsiString msg, AnsiString reason) : Exception(std::move(msg)), Reason(std::move(reason)) {}
+    AnsiString Reason;  // the system's reason, when there is one
+};
 class ERegistryException : public Exception { public: using Exception::Exception; };
 class EInOutError : public Exception { public: using Exception::Exception; };
 

@@ -8,7 +8,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
+#include <sys/file.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -56,21 +59,75 @@ std::string BaseOf(const std::string& path) {
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
+// Whether the kernel lets this user follow the link at `link` (its
+// protected-symlinks rule): in a sticky, world-writable folder only links of
+// the user or of the folder's owner are followed.
+bool MayFollow(const std::string& link, const struct stat& linkStat) {
+    struct stat dir;
+    if (stat(DirectoryOf(link).c_str(), &dir) != 0) return false;
+    const bool shared = (dir.st_mode & S_ISVTX) && (dir.st_mode & S_IWOTH);
+    return !shared || linkStat.st_uid == geteuid() || linkStat.st_uid == dir.st_uid;
+}
+
+enum class Resolve { Ok, Failed, Refused };
+
+const char* const kRefusedLink = "他のユーザーが共有フォルダに置いたシンボリックリンクなので、たどりません";
+
 // Follows symbolic links (also dangling ones) to the path that really holds
-// the file, so that replacing the file leaves the link a link.
-bool ResolveLinks(std::string& path) {
+// the file, so that replacing the file leaves the link a link. With `guard`,
+// a link the kernel would not follow is refused.
+Resolve ResolveLinks(std::string& path, bool guard) {
     for (int depth = 0; depth < 40; ++depth) {
         struct stat st;
-        if (lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return true;
+        if (lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return Resolve::Ok;
+        if (guard && !MayFollow(path, st)) return Resolve::Refused;
         std::string target(static_cast<std::size_t>(PATH_MAX), '\0');
         ssize_t n = readlink(path.c_str(), &target[0], target.size());
-        if (n < 0) return false;
+        if (n < 0) return Resolve::Failed;
         target.resize(static_cast<std::size_t>(n));
-        if (target.empty()) { errno = ENOENT; return false; }
+        if (target.empty()) { errno = ENOENT; return Resolve::Failed; }
         path = target[0] == '/' ? target : DirectoryOf(path) + "/" + target;
     }
     errno = ELOOP;
-    return false;
+    return Resolve::Failed;
+}
+
+// The temporary's name beside `target`, up to the six random characters.
+std::string TemporaryPrefix(const std::string& target) { return "." + BaseOf(target) + "."; }
+
+bool IsStaleTemporary(const std::string& dir, const std::string& name, const std::string& prefix) {
+    if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0) return false;
+    const std::string rest = name.substr(prefix.size());  // "<pid>.XXXXXX"
+    const std::size_t dot = rest.find('.');
+    if (dot == std::string::npos || dot == 0 || dot > 10 || rest.size() != dot + 7) return false;
+    long long pid = 0;
+    for (std::size_t i = 0; i < dot; ++i) {
+        if (rest[i] < '0' || rest[i] > '9') return false;
+        pid = pid * 10 + (rest[i] - '0');
+    }
+    for (std::size_t i = dot + 1; i < rest.size(); ++i) {
+        const char c = rest[i];
+        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'))) return false;
+    }
+    if (pid <= 0 || pid > 0x7FFFFFFF || pid == getpid()) return false;
+    struct stat st;
+    if (lstat((dir + "/" + name).c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != geteuid()) return false;
+    // A live pid may be a save in progress (or an unrelated process that got
+    // the number again): either way the file stays.
+    return kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH;
+}
+
+void RemoveStaleTemporariesOf(const std::string& target) {
+    const std::string dir = DirectoryOf(target);
+    const std::string prefix = TemporaryPrefix(target);
+    DIR* d = opendir(dir.c_str());
+    if (!d) return;
+    std::vector<std::string> stale;
+    while (dirent* e = readdir(d)) {
+        if (IsStaleTemporary(dir, e->d_name, prefix)) stale.push_back(e->d_name);
+    }
+    closedir(d);
+    for (const std::string& name : stale) unlink((dir + "/" + name).c_str());
 }
 
 mode_t CurrentUmask() {
@@ -147,6 +204,15 @@ std::optional<std::string> MapWindowsPath(const AnsiString& path) {
     return out;
 }
 
+bool MapsIntoSettingsDirectory(const AnsiString& path) {
+    const std::optional<std::string> mapped = MapWindowsPath(path);
+    if (!mapped) return false;
+    const std::string dir = SettingsDirectory() + "/";
+    if (mapped->size() <= dir.size() || mapped->compare(0, dir.size(), dir) != 0) return false;
+    const std::string name = mapped->substr(dir.size());
+    return name.find('/') == std::string::npos && name != "." && name != "..";
+}
+
 AnsiString GetCurrentDir() {
     std::vector<char> buffer(256);
     while (getcwd(buffer.data(), buffer.size()) == nullptr) {
@@ -181,26 +247,73 @@ Result SystemFailure(int error) { return Result::Failure(LocaleTextToAnsi(std::s
 
 FileBytes ReadWholeFile(const std::string& path) {
     FileBytes out;
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) {
+    std::string target = path;
+    switch (ResolveLinks(target, true)) {
+        case Resolve::Ok: break;
+        case Resolve::Refused: out.status = Result::Failure(kRefusedLink); return out;
+        case Resolve::Failed: out.status = SystemFailure(errno); return out;
+    }
+    // Without waiting: a FIFO would block the open until a writer comes.
+    const int fd = open(target.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) {
         if (errno != ENOENT) out.status = SystemFailure(errno);
         return out;
     }
-    std::string bytes;
-    char chunk[65536];
-    std::size_t got = 0;
-    while ((got = std::fread(chunk, 1, sizeof chunk, f)) > 0) bytes.append(chunk, got);
-    const int readError = std::ferror(f) ? errno : 0;
-    std::fclose(f);
-    if (readError != 0) {
-        out.status = SystemFailure(readError);
-    } else {
-        out.bytes = std::move(bytes);
+    struct stat st;
+    if (fstat(fd, &st) != 0) {
+        out.status = SystemFailure(errno);
+    } else if (S_ISDIR(st.st_mode)) {
+        out.status = SystemFailure(EISDIR);
+    } else if (!S_ISREG(st.st_mode)) {
+        out.status = Result::Failure("通常のファイルではありません");
+    } else if (static_cast<unsigned long long>(st.st_size) > kMaxFileBytes) {
+        out.status = Result::Failure("ファイルが大きすぎます");
     }
+    if (!out.status) {
+        close(fd);
+        return out;
+    }
+    std::string bytes;
+    bytes.reserve(static_cast<std::size_t>(st.st_size));
+    char chunk[65536];
+    for (;;) {
+        const ssize_t got = read(fd, chunk, sizeof chunk);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) {
+            out.status = SystemFailure(errno);
+            break;
+        }
+        if (got == 0) break;
+        bytes.append(chunk, static_cast<std::size_t>(got));
+        // The file may grow while it is read.
+        if (bytes.size() > kMaxFileBytes) {
+            out.status = Result::Failure("ファイルが大きすぎます");
+            break;
+        }
+    }
+    close(fd);
+    if (out.status) out.bytes = std::move(bytes);
     return out;
 }
 
-Result WriteFileAtomically(const std::string& path, const std::string& content) {
+FileOrigin ObserveFile(const std::string& path) {
+    FileOrigin origin;
+    struct stat st;
+    if (lstat(path.c_str(), &st) != 0) {
+        if (errno == ENOENT) origin.kind = FileOrigin::Absent;
+        return origin;
+    }
+    if (S_ISLNK(st.st_mode)) {
+        origin.kind = FileOrigin::Link;
+        origin.target = path;
+        if (ResolveLinks(origin.target, false) != Resolve::Ok) origin.target.clear();
+    } else {
+        origin.kind = S_ISREG(st.st_mode) ? FileOrigin::Regular : FileOrigin::Other;
+    }
+    return origin;
+}
+
+Result WriteFileAtomically(const std::string& path, const std::string& content, const FileOrigin* origin) {
     std::string target = path;
     int fd = -1;
     std::string temp;
@@ -211,14 +324,26 @@ Result WriteFileAtomically(const std::string& path, const std::string& content) 
         return SystemFailure(saved);
     };
 
-    if (!ResolveLinks(target)) return fail();
+    if (origin && origin->kind != FileOrigin::Unknown) {
+        const FileOrigin now = ObserveFile(path);
+        if (now.kind == FileOrigin::Link &&
+            (origin->kind != FileOrigin::Link || origin->target.empty() || now.target != origin->target)) {
+            return Result::Failure("読み込んだ後にシンボリックリンクに置き換えられたので、たどって書き込むことはしません");
+        }
+    }
+    switch (ResolveLinks(target, true)) {
+        case Resolve::Ok: break;
+        case Resolve::Failed: return fail();
+        case Resolve::Refused:
+            return Result::Failure(kRefusedLink);
+    }
     struct stat old;
     const bool exists = stat(target.c_str(), &old) == 0;
     if (exists && S_ISDIR(old.st_mode)) { errno = EISDIR; return fail(); }
     const mode_t mode = exists ? (old.st_mode & 07777) : (0666 & ~CurrentUmask());
 
     const std::string dir = DirectoryOf(target);
-    std::string pattern = dir + "/." + BaseOf(target) + ".XXXXXX";
+    std::string pattern = dir + "/" + TemporaryPrefix(target) + std::to_string(getpid()) + ".XXXXXX";
     fd = mkostemp(&pattern[0], O_CLOEXEC);
     if (fd < 0) return fail();
     temp = pattern;
@@ -245,4 +370,36 @@ Result WriteFileAtomically(const std::string& path, const std::string& content) 
         close(dfd);
     }
     return Result::Success();
+}
+
+void RemoveStaleTemporaries(const std::string& path) {
+    RemoveStaleTemporariesOf(path);
+    std::string target = path;
+    if (ResolveLinks(target, true) == Resolve::Ok && target != path) RemoveStaleTemporariesOf(target);
+}
+
+bool FolderLock::Acquire(const std::string& path, std::string& busyFolder) {
+    Release();
+    std::vector<std::string> folders{DirectoryOf(path)};
+    std::string target = path;
+    if (ResolveLinks(target, true) == Resolve::Ok && target != path) folders.push_back(DirectoryOf(target));
+    for (const std::string& folder : folders) {
+        const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd < 0) continue;  // nothing to share there: no save can reach it either
+        if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+            close(fd);
+            char* real = realpath(folder.c_str(), nullptr);
+            busyFolder = real ? real : folder;
+            std::free(real);
+            Release();
+            return false;
+        }
+        fds_.push_back(fd);
+    }
+    return true;
+}
+
+void FolderLock::Release() {
+    for (int fd : fds_) close(fd);
+    fds_.clear();
 }

@@ -6,8 +6,11 @@
 #include "core/Events.h"
 #include "core/Occurrence.h"
 #include "core/Settings.h"
+#include "platform/Encoding.h"
+#include "platform/IniFiles.h"
 #include "platform/SysUtils.h"
 #include "platform/WinApi.h"
+#include "platform/vcl/Screens.h"
 #include "ui/Unit3.h"
 #include "ui/Unit4.h"
 
@@ -128,11 +131,15 @@ TLabel* TForm1::UnitLabel(int index) const {
 }
 
 void TForm1::FormCreate(TObject* Sender) {
+    // What saves killed half-way left behind; a running save's are kept.
+    RemoveStaleTemporaries(kDataFileName);
+    RemoveStaleTemporaries(TIniFile(kSettingsFileName).Path());
     RemoveLegacySettings();
     sortNeeded = 0;
     dispModeBackup = 127;
     passCount = 0;
     ReadSettings(*this);
+    KeepTitleBarReachable();
     dataChanged = 0;
     const bool opened = LoadEvents(*this);
     if (!dataFileError.IsEmpty())
@@ -152,6 +159,16 @@ void TForm1::FormCreate(TObject* Sender) {
         ShowDefaultEvent();
     }
     ApplySortRule();
+}
+
+void TForm1::KeepTitleBarReachable() {
+    // A stored position off every screen (a screen since removed, a hand
+    // edit) would leave no title bar to drag. The file keeps its value until
+    // the settings are saved again.
+    const TRect frame{Left(), Top(), Left() + Width(), Top() + Height()};
+    const TRect placed = ReachableFrame(frame, ScreenWorkAreas(), kFrameHeightAllowance);
+    if (placed.left != frame.left) SetLeft(placed.left);
+    if (placed.top != frame.top) SetTop(placed.top);
 }
 
 void TForm1::ShowDefaultEvent() {
@@ -179,9 +196,10 @@ void TForm1::ApplySortRule() {
 void TForm1::FormActivate(TObject* Sender) {
     ComputeEnd(*this, currentDuration, currentOption);
     Timer1->SetEnabled(true);
-    startTime = EncodeParts(startParts);
+    startTime = OccurrenceStartTime(startParts);
     startParts.dayOfWeek = DayOfWeek(startTime);
     Label1->SetCaption(currentName);
+    phraseCurrent_ = false;
 
     for (int i = 0; i < 7; ++i) UnitLabel(i)->SetTop(72 + 18 * i);
     // The height is set once, below, for the lines shown: resizing to the
@@ -242,15 +260,25 @@ void TForm1::Timer1Timer(TObject* Sender) {
         currentName = NameWithCount(currentName, currentOption, passCount);
         Label1->SetCaption(currentName);
         passCount = 0;
+        phraseCurrent_ = false;
     }
 
     const Countdown countdown = CountdownAt(shownDays, daysToEnd, currentOption);
-    Label3->SetCaption(StatusPhrase(countdown, currentOption, currentName));
+    // The phrase holds the whole name, which may be long: it is made again
+    // only when its wording changes, or when the name may have (the dialogs
+    // change it while this window is inactive; activation starts afresh).
+    const int wording = static_cast<int>(countdown.phase) * 2 + (countdown.plainWording ? 1 : 0);
+    if (!phraseCurrent_ || wording != phraseWording_ || currentOption != phraseOption_) {
+        Label3->SetCaption(StatusPhrase(countdown, currentOption, currentName));
+        phraseWording_ = wording;
+        phraseOption_ = currentOption;
+        phraseCurrent_ = Active();
+    }
     shownDays = countdown.days;
     beforeStart = countdown.phase == CountdownPhase::BeforeStart ? 1 : 0;
 
     if (dispMode == 0) {
-        const CompactSplit split = SplitCompact(shownDays, beforeStart == 1, startParts.second, nowParts.second);
+        const CompactSplit split = SplitCompact(shownDays);
         shownWholeDays = split.days;
         shownHours = split.hours;
         shownMinutes = split.minutes;
@@ -274,10 +302,26 @@ void TForm1::ShowUnitLines() {
     }
 }
 
-void TForm1::FormDeactivate(TObject* Sender) { savedName = Label1->Caption(); }
+void TForm1::FormDeactivate(TObject* Sender) {
+    savedName = Label1->Caption();
+    phraseCurrent_ = false;
+}
 
 void TForm1::FormCloseQuery(TObject* Sender, bool& CanClose) {
-    WriteSettings(*this);
+    try {
+        WriteSettings(*this);
+    } catch (const EIniFileException& e) {
+        // Settings are worth less than the events and cannot be mended from
+        // here: say so once, then save the events and close as usual.
+        if (!settingsFailureShown_) {
+            settingsFailureShown_ = true;
+            AnsiString text = "設定ファイル " + LocaleTextToAnsi(TIniFile(kSettingsFileName).Path().c_str()) +
+                              " に書き込めません。";
+            if (!e.Reason.IsEmpty()) text += "\n" + e.Reason;
+            text += "\n\n今回の設定は保存されません。予定のデータは保存します。";
+            Application->MessageBox(text, "Vorn", MB_OK | MB_ICONWARNING);
+        }
+    }
     const Result saved = SaveEvents(*this);
     if (saved) return;
     // Closing now would lose the run's changes: the user decides, and the

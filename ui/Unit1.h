@@ -61,8 +61,16 @@ public:
 
 private:
     void ShowDefaultEvent();
+    void KeepTitleBarReachable();
     void ApplySortRule();
     void ShowUnitLines();
+
+    bool settingsFailureShown_ = false;
+    // What Label3's phrase was made from; valid only while this window stays
+    // active (see Timer1Timer).
+    bool phraseCurrent_ = false;
+    int phraseWording_ = -1;
+    char phraseOption_ = 0;
 };
 
 extern TForm1* Form1;

@@ -76,33 +76,48 @@ INSTANTIATE_TEST_SUITE_P(Table, NameWithCountTest, testing::ValuesIn(kNameCases)
 struct SplitCase {
     const char* name;
     double days;
-    bool beforeStart;
-    Word startSecond;
-    Word nowSecond;
     CompactSplit split;
     const char* line;
 };
 
+constexpr double kSecond = 1.0 / 86400;
+
 const SplitCase kSplitCases[] = {
-    {"day_and_a_half_before", 1.5, true, 0, 0, {1, 12, 0, 0}, "1日 12時間 0分 0秒"},
-    {"seconds_count_down_before", 1.5, true, 10, 55, {1, 12, 0, 15}, "1日 12時間 0分 15秒"},
-    {"seconds_count_up_after", 0.25, false, 10, 55, {0, 6, 0, 45}, "0日 6時間 0分 45秒"},
-    {"seconds_wrap_after", 0.25, false, 55, 10, {0, 6, 0, 15}, "0日 6時間 0分 15秒"},
-    {"zero", 0.0, true, 0, 0, {0, 0, 0, 0}, "0日 0時間 0分 0秒"},
-    {"minutes", 3.0 + 2 * kHour + 30.0 / 1440, false, 0, 0, {3, 2, 30, 0}, "3日 2時間 30分 0秒"},
-    {"just_under_a_day", 1.0 - 1.0 / 86400, true, 0, 59, {0, 23, 59, 1}, "0日 23時間 59分 1秒"},
+    {"day_and_a_half", 1.5, {1, 12, 0, 0}, "1日 12時間 0分 0秒"},
+    {"day_and_a_half_less_17_s", 1.5 - 17 * kSecond, {1, 11, 59, 43}, "1日 11時間 59分 43秒"},
+    {"zero", 0.0, {0, 0, 0, 0}, "0日 0時間 0分 0秒"},
+    {"minutes", 3.0 + 2 * kHour + 30.0 / 1440, {3, 2, 30, 0}, "3日 2時間 30分 0秒"},
+    {"just_under_a_day", 1.0 - kSecond, {0, 23, 59, 59}, "0日 23時間 59分 59秒"},
+    {"half_a_second_short_of_five_minutes", 300.5 * kSecond, {0, 0, 5, 0}, "0日 0時間 5分 0秒"},
+    {"a_thousand_years", 365242.5, {365242, 12, 0, 0}, "365242日 12時間 0分 0秒"},
 };
 
 class SplitCompactTest : public testing::TestWithParam<SplitCase> {};
 
-TEST_P(SplitCompactTest, DaysHoursMinutesAndClockSeconds) {
+TEST_P(SplitCompactTest, EveryPartFromTheSpan) {
     const SplitCase& c = GetParam();
-    const CompactSplit s = SplitCompact(c.days, c.beforeStart, c.startSecond, c.nowSecond);
+    const CompactSplit s = SplitCompact(c.days);
     EXPECT_EQ(s.days, c.split.days);
     EXPECT_EQ(s.hours, c.split.hours);
     EXPECT_EQ(s.minutes, c.split.minutes);
     EXPECT_EQ(s.seconds, c.split.seconds);
     EXPECT_EQ(CompactLine(s), AnsiString(c.line));
+}
+
+// Minutes and seconds from different sources read "5分 1秒", "4分 0秒",
+// "4分 59秒" across a minute: each second must move the line by one second.
+TEST(SplitCompact, EachSecondMovesTheLineByOneSecond) {
+    const TDateTime start = 45422.0 + 9.0 / 24;  // some day, 09:00:00
+    long long previous = -1;
+    for (int s = 0; s <= 3 * 3600; ++s) {
+        const TDateTime now = start - 2.0 / 24 + s * kSecond + 0.25 * kSecond;  // a quarter second in
+        const CompactSplit split = SplitCompact(start - now);
+        const long long shown = ((split.days * 24LL + split.hours) * 60 + split.minutes) * 60 + split.seconds;
+        if (previous >= 0 && start - now > 0) {
+            ASSERT_EQ(previous - shown, 1) << "at second " << s;
+        }
+        previous = shown;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, SplitCompactTest, testing::ValuesIn(kSplitCases), RowName<SplitCase>);

@@ -148,7 +148,9 @@ struct StartCase {
 
 const StartCase kStartCases[] = {
     {"leap_day_last_second", "2024/02/29", "23:59:59", true},
-    {"feb29_common_year", "2023/02/29", "00:00:00", false},
+    {"feb29_common_year_held_as_march_1", "2023/02/29", "00:00:00", true},
+    {"feb30", "2024/02/30", "00:00:00", false},
+    {"feb29_year_zero", "0/02/29", "00:00:00", false},
     {"april_31", "2024/04/31", "00:00:00", false},
     {"month_13", "2024/13/01", "00:00:00", false},
     {"hour_24", "2024/01/01", "24:00:00", false},
@@ -293,7 +295,7 @@ TEST_F(DataFileTest, UnreadableLinesCostNoOtherLine) {
     const std::string bad[] = {
         "2000/01/01,09:00:00,a,b,Y,30",  // a comma in the name
         "",                              // an empty line
-        "2023/02/29,10:00:00,閏日,Y,0",   // no such date
+        "2023/02/30,10:00:00,閏日,Y,0",   // no such date
         "2000/01/01,09:00:00,abc,Y,5\r",  // a second CR: "5\r" is no integer
     };
     const std::string bytes = Line(0) + "\r\n" + bad[0] + "\r\n" + Line(1) + "\r\n" + bad[1] + "\r\n" + bad[2] +

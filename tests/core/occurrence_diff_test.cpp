@@ -26,26 +26,58 @@ const int kMonthTable[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
 
 int RefLeap(int y) { return ((y % 4 == 0 && y % 100 != 0) || y % 400 == 0) ? 1 : 0; }
 
+// The carries of the rules, minute by minute, but on a field wide enough for
+// every duration: identical to the 16-bit rules whenever those did not wrap.
+// A negative duration borrows the same way back. Ends beyond the calendar
+// are held at its last (or first) moment.
 void RefEnd(MainWindowState& f, std::int32_t duration, char option) {
     DateParts& e = f.endParts;
     e = f.startParts;
-    e.minute = static_cast<Word>(e.minute + (option == 'B' ? 1439 : static_cast<Word>(duration)));
-    while (e.minute >= 60) {
-        e.minute -= 60;
-        e.hour += 1;
-        while (e.hour >= 24) {
-            e.hour -= 24;
-            e.day += 1;
-            const int leap = (RefLeap(e.year) == 1 && e.month == 2) ? 1 : 0;
-            while (e.day > kMonthTable[e.month - 1] + leap) {
-                e.day -= kMonthTable[e.month - 1] + leap;
-                e.month += 1;
-                while (e.month >= 13) {
-                    e.month -= 12;
-                    e.year += 1;
+    long long minute = e.minute + static_cast<long long>(option == 'B' ? 1439 : duration);
+    long long hour = e.hour, day = e.day, month = e.month, year = e.year;
+    // A 29 February of a common year is 1 March, as everywhere in the rules.
+    if (month == 2 && day == 29 && RefLeap(static_cast<int>(year)) == 0) month = 3, day = 1;
+    auto monthDays = [&] { return kMonthTable[month - 1] + ((RefLeap(static_cast<int>(year)) == 1 && month == 2) ? 1 : 0); };
+    while (minute >= 60) {
+        minute -= 60;
+        hour += 1;
+        while (hour >= 24) {
+            hour -= 24;
+            day += 1;
+            const int leap = (RefLeap(static_cast<int>(year)) == 1 && month == 2) ? 1 : 0;
+            while (day > kMonthTable[month - 1] + leap) {
+                day -= kMonthTable[month - 1] + leap;
+                month += 1;
+                while (month >= 13) {
+                    month -= 12;
+                    year += 1;
                 }
             }
         }
+    }
+    while (minute < 0) {
+        minute += 60;
+        hour -= 1;
+        while (hour < 0) {
+            hour += 24;
+            day -= 1;
+            while (day < 1) {
+                month -= 1;
+                if (month < 1) {
+                    month = 12;
+                    year -= 1;
+                }
+                day += monthDays();
+            }
+        }
+    }
+    if (year > 9999) {
+        e.year = 9999, e.month = 12, e.day = 31, e.hour = 23, e.minute = 59, e.second = 59, e.millisecond = 999;
+    } else if (year < 1) {
+        e.year = 1, e.month = 1, e.day = 1, e.hour = 0, e.minute = 0, e.second = 0, e.millisecond = 0;
+    } else {
+        e.year = static_cast<Word>(year), e.month = static_cast<Word>(month), e.day = static_cast<Word>(day);
+        e.hour = static_cast<Word>(hour), e.minute = static_cast<Word>(minute);
     }
     f.endTime = EncodeDate(e.year, e.month, e.day) + EncodeTime(e.hour, e.minute, e.second, e.millisecond);
 }
@@ -71,19 +103,27 @@ void RefOccurrence(MainWindowState& f, MainWindowState::dat& entry) {
     f.nowParts.dayOfWeek = DayOfWeek(f.nowTime);
     DecodeTime(f.nowTime, f.nowParts.hour, f.nowParts.minute, f.nowParts.second, f.nowParts.millisecond);
 
+    // The anniversary day counts from its midnight, whatever time is stored.
+    if (opt == 'B' && P.year <= f.nowParts.year &&
+        ((P.month == f.nowParts.month && P.day == f.nowParts.day) ||
+         (P.month == 2 && P.day == 29 && RefLeap(f.nowParts.year) == 0 && f.nowParts.month == 3 &&
+          f.nowParts.day == 1)))
+        P.hour = P.minute = P.second = P.millisecond = 0;
+
     if (RefLeap(P.year) == 0 && P.month == 2 && P.day == 29)
         f.startTime = EncodeDate(P.year, 3, 1) + EncodeTime(P.hour, P.minute, P.second, P.millisecond);
     else
         f.startTime = EncodeDate(P.year, P.month, P.day) + EncodeTime(P.hour, P.minute, P.second, P.millisecond);
 
     for (;;) {
-        if (f.startTime - f.nowTime >= 0) break;
-        // Blank, and (a decision) every byte that is not an option.
-        if (opt != 'B' && opt != 'Y' && opt != 'M' && opt != 'D') break;
-        if (opt == 'B' && P.year == f.nowParts.year && P.month == f.nowParts.month && P.day == f.nowParts.day) {
+        if (opt == 'B' && P.year == f.nowParts.year && P.month == f.nowParts.month && P.day == f.nowParts.day &&
+            f.startTime - f.nowTime <= 0) {
             entry.daysLeft = 0.9999 - (f.nowTime - f.startTime);
             return;
         }
+        if (f.startTime - f.nowTime >= 0) break;
+        // Blank, and (a decision) every byte that is not an option.
+        if (opt != 'B' && opt != 'Y' && opt != 'M' && opt != 'D') break;
         if (opt == 'B' || opt == 'Y') {
             if (f.leapDayMoved == 1) {
                 P.month = 2;
@@ -227,7 +267,8 @@ public:
         if (r < 25) return 1440;
         if (r < 30) return 1439;
         if (r < 90) return Uniform(0, 1440);
-        if (r < 96) return Uniform(1441, 200000);
+        if (r < 94) return Uniform(1441, 200000);
+        if (r < 96) return Uniform(65000, 66500);  // where a 16-bit field wraps
         return -Uniform(1, 5000);
     }
 

@@ -101,12 +101,16 @@ const Case kCases[] = {
     // Anniversaries.
     {"anniversary ahead", 'B', {1990, 5, 10, 0, 0, 0}, 0, {2024, 5, 9, 15, 0, 0}, {2024, 5, 10, 0, 0, 0}, 34, 1.374306},
     {"anniversary day", 'B', {1990, 5, 10, 0, 0, 0}, 0, {2024, 5, 10, 15, 0, 0}, {2024, 5, 10, 0, 0, 0}, 34, 0.3749},
-    {"anniversary day after its time", 'B', {1990, 5, 10, 12, 0, 0}, 0, {2024, 5, 10, 15, 0, 0}, {2024, 5, 10, 12, 0, 0}, 34, 0.9999 - 0.125},
-    {"anniversary day before its time", 'B', {1990, 5, 10, 12, 0, 0}, 0, {2024, 5, 10, 10, 0, 0}, {2023, 5, 10, 12, 0, 0}, 32, 1.082639},
+    // On the anniversary day the stored time of day counts as midnight.
+    {"anniversary day after its time", 'B', {1990, 5, 10, 12, 0, 0}, 0, {2024, 5, 10, 15, 0, 0}, {2024, 5, 10, 0, 0, 0}, 34, 0.3749},
+    {"anniversary day before its time", 'B', {1990, 5, 10, 12, 0, 0}, 0, {2024, 5, 10, 10, 0, 0}, {2024, 5, 10, 0, 0, 0}, 34, 0.9999 - 10.0 / 24},
+    {"anniversary day before a late time", 'B', {1990, 5, 10, 23, 59, 59}, 0, {2024, 5, 10, 0, 0, 1}, {2024, 5, 10, 0, 0, 0}, 34, 0.9999 - 1.0 / 86400},
+    {"midnight anniversary at its first moment", 'B', {1990, 5, 10, 0, 0, 0}, 0, {2024, 5, 10, 0, 0, 0}, {2024, 5, 10, 0, 0, 0}, 34, 0.9999},
+    {"the day after keeps the stored time", 'B', {1990, 5, 10, 12, 0, 0}, 0, {2024, 5, 11, 10, 0, 0}, {2025, 5, 10, 12, 0, 0}, 35, NAN},
     {"29 Feb anniversary on 1 March", 'B', {2000, 2, 29, 0, 0, 0}, 0, {2023, 3, 1, 10, 0, 0}, {2023, 3, 1, 0, 0, 0}, 23, NAN},
     {"29 Feb anniversary the day before", 'B', {2000, 2, 29, 0, 0, 0}, 0, {2023, 2, 28, 10, 0, 0}, {2023, 3, 1, 0, 0, 0}, 23, NAN},
-    // The year before a leap day has no 29 February: its 1 March is used.
-    {"29 Feb anniversary before its time", 'B', {2000, 2, 29, 12, 0, 0}, 0, {2024, 2, 29, 10, 0, 0}, {2023, 3, 1, 12, 0, 0}, 22, 1.0826389},
+    {"29 Feb anniversary before its time", 'B', {2000, 2, 29, 12, 0, 0}, 0, {2024, 2, 29, 10, 0, 0}, {2024, 2, 29, 0, 0, 0}, 24, 0.9999 - 10.0 / 24},
+    {"29 Feb anniversary on 1 March before its time", 'B', {2000, 2, 29, 12, 0, 0}, 0, {2023, 3, 1, 10, 0, 0}, {2023, 3, 1, 0, 0, 0}, 23, 0.9999 - 10.0 / 24},
     // One-off events are never moved.
     {"one-off running", ' ', {2024, 5, 10, 9, 0, 0}, 60, {2024, 5, 10, 9, 30, 0}, {2024, 5, 10, 9, 0, 0}, -1, 0.020833},
     {"one-off ended", ' ', {2024, 5, 10, 9, 0, 0}, 60, {2024, 5, 10, 11, 0, 0}, {2024, 5, 10, 9, 0, 0}, 0, -0.041667},
@@ -142,11 +146,9 @@ TEST_F(OccurrenceTest, EndOfOccurrence) {
     Run('B', {1990, 5, 10, 0, 0, 0}, 5, {2024, 5, 9, 15, 0, 0});
     EXPECT_EQ(form_->endTime, At({2024, 5, 10, 23, 59, 0}));
 
-    // Before its time on the day: the start is that day's midnight a year
-    // back, the end stays this year's.
+    // Before its time on the day: that day's anniversary, from midnight.
     Run('B', {1990, 5, 10, 12, 0, 0}, 0, {2024, 5, 10, 10, 0, 0});
-    EXPECT_EQ(form_->startTime, At({2023, 5, 10, 0, 0, 0}));
-    EXPECT_EQ(form_->endTime, At({2024, 5, 11, 11, 59, 0}));
+    EXPECT_EQ(form_->startTime, At({2024, 5, 10, 0, 0, 0}));
 }
 
 TEST_F(OccurrenceTest, AnniversaryDayKeepsTheEndItHad) {
@@ -174,8 +176,11 @@ const EndCase kEndCases[] = {
     {"over the year end", {2023, 12, 31, 23, 59, 0}, 1, 'M', {2024, 1, 1, 0, 0, 0}},
     {"a whole day", {2024, 4, 30, 0, 0, 0}, 1440, ' ', {2024, 5, 1, 0, 0, 0}},
     {"anniversary ignores duration", {2024, 4, 30, 0, 0, 0}, 7, 'B', {2024, 4, 30, 23, 59, 0}},
-    // The minute field is 16 bits: 65536 minutes add nothing.
-    {"16-bit minutes", {2024, 4, 30, 0, 0, 0}, 65536 + 30, ' ', {2024, 4, 30, 0, 30, 0}},
+    // Past what a 16-bit minute field holds.
+    {"past 16-bit minutes", {2024, 4, 30, 0, 0, 0}, 65536 + 30, ' ', {2024, 6, 14, 12, 46, 0}},
+    {"70000 minutes", {2024, 1, 1, 0, 0, 0}, 70000, ' ', {2024, 2, 18, 14, 40, 0}},
+    {"largest duration", {2024, 1, 1, 0, 0, 0}, 2147483647, ' ', {6107, 1, 24, 2, 7, 0}},
+    {"negative duration", {2024, 1, 1, 0, 30, 0}, -90, ' ', {2023, 12, 31, 23, 0, 0}},
     {"days of minutes", {2024, 1, 1, 0, 0, 0}, 60000, ' ', {2024, 2, 11, 16, 0, 0}},
 };
 
@@ -196,6 +201,20 @@ TEST_P(ComputeEndTest, CarriesThroughMonthsAndYears) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, ComputeEndTest, testing::ValuesIn(kEndCases), RowName<EndCase>);
+
+// An end past the calendar's last day is held at its last moment; the
+// computation and the display go on without a date error.
+TEST_F(OccurrenceTest, EndBeyondTheCalendarIsHeldAtItsLastMoment) {
+    MainWindowState::dat entry;
+    EXPECT_NO_THROW(entry = Run('a', {9999, 12, 31, 23, 59, 59}, 1, {2024, 5, 10, 9, 0, 0}));
+    EXPECT_EQ(form_->endTime, EncodeDate(9999, 12, 31) + EncodeTime(23, 59, 59, 999));
+    EXPECT_EQ(form_->endParts.year, 9999);
+    EXPECT_GT(entry.daysLeft, 2900000.0);
+    TestForm form;
+    form.startParts = PartsOf({9000, 1, 1, 0, 0, 0});
+    EXPECT_NO_THROW(ComputeEnd(form, 2147483647, ' '));
+    EXPECT_EQ(form.endTime, EncodeDate(9999, 12, 31) + EncodeTime(23, 59, 59, 999));
+}
 
 TEST(Calendar, LeapYearsAndMonthTable) {
     EXPECT_EQ(IsLeapYear(2024), 1);
@@ -237,9 +256,6 @@ TEST_F(OccurrenceTest, ConversionErrorEscapesWithTheTimerBackOn) {
     EXPECT_TRUE(timer.Enabled());
     // A stored start that is no date.
     EXPECT_THROW(Run('D', {2024, 4, 31, 0, 0, 0}, 0, {2024, 6, 1, 0, 0, 0}), EConvertError);
-    EXPECT_TRUE(timer.Enabled());
-    // An end in year 10000.
-    EXPECT_THROW(Run(' ', {9999, 12, 31, 23, 0, 0}, 120, {9999, 6, 1, 0, 0, 0}), EConvertError);
     EXPECT_TRUE(timer.Enabled());
 }
 

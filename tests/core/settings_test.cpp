@@ -234,4 +234,40 @@ TEST_F(SettingsTest, RemovesTheLegacyFileBesideTheSettings) {
     EXPECT_THROW(RemoveLegacySettings(), ERegistryException);
 }
 
+TEST_F(SettingsTest, LegacyRemovalNeverLeavesTheSettingsFolder) {
+    // The current folder sits two levels under a folder holding a Vorn.ini
+    // that is not ours; relative Desktop paths would reach it.
+    const std::string outer = dir_ + "/outer";
+    std::filesystem::create_directories(outer + "/a/b");
+    std::ofstream(outer + "/Vorn.ini") << "someone else's";
+    std::ofstream(outer + "/a/b/Vorn.ini") << "someone else's";
+    const auto oldCwd = std::filesystem::current_path();
+    std::filesystem::current_path(outer + "/a/b");
+    for (const char* desktop : {"..\\..\\x", "x\\Desktop", "ab\\Desktop", "..\\Desktop", "C:\\windows\\..\\x"}) {
+        RegistryStore::Set(kShellFolders, "Desktop", AnsiString(desktop));
+        RemoveLegacySettings();
+    }
+    std::filesystem::current_path(oldCwd);
+    EXPECT_TRUE(std::filesystem::exists(outer + "/Vorn.ini"));
+    EXPECT_TRUE(std::filesystem::exists(outer + "/a/b/Vorn.ini"));
+}
+
+TEST_F(SettingsTest, SettingsFileThatBecameALinkIsNotWrittenThrough) {
+    WriteFile(kSettingsFileName, "[Vorn]\r\nLeft=1\r\n");
+    const std::string victim = dir_ + "/victim.txt";
+    std::ofstream(victim) << "private";
+    auto form = std::make_unique<TestForm>();
+    ReadSettings(*form);
+    std::filesystem::remove(PathOf(kSettingsFileName));
+    std::filesystem::create_symlink(victim, PathOf(kSettingsFileName));
+    try {
+        WriteSettings(*form);
+        ADD_FAILURE() << "written through a link planted after reading";
+    } catch (const EIniFileException& e) {
+        EXPECT_FALSE(e.Reason.IsEmpty());
+    }
+    std::ifstream in(victim);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()), "private");
+}
+
 }  // namespace

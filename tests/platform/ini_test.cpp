@@ -260,3 +260,39 @@ TEST_F(IniTest, WriteToAPlaceThatCannotHoldTheFileRaises) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(IniTest, ALoneCarriageReturnEndsALine) {
+    struct Case { const char* name; const char* before; const char* after; };
+    const Case cases[] = {
+        {"last line ends in a lone CR", "[Vorn]\r\nSaveOption=1\r",
+         "[Vorn]\r\nSaveOption=0\rLSKey=0\r\n"},
+        {"CR-only file", "[Vorn]\rSaveOption=1\rLeft=5\r",
+         "[Vorn]\rSaveOption=0\rLeft=5\rLSKey=0\r\n"},
+        {"CR-only file, other section only", "[Other]\rx=1\r",
+         "[Other]\rx=1\r[Vorn]\r\nSaveOption=0\r\nLSKey=0\r\n"},
+    };
+    TIniFile ini("!Tessal.ini");
+    for (const Case& c : cases) {
+        Put(c.before);
+        ini.WriteBool("Vorn", "SaveOption", false);
+        ini.WriteInteger("Vorn", "LSKey", 0);
+        EXPECT_EQ(Get(), c.after) << c.name;
+        EXPECT_FALSE(ini.ReadBool("Vorn", "SaveOption", true)) << c.name;
+        EXPECT_EQ(ini.ReadInteger("Vorn", "LSKey", -1), 0) << c.name;
+    }
+    Put("[Vorn]\rLeft=5\rTop=6\r");
+    EXPECT_EQ(ini.ReadInteger("Vorn", "Left", 0), 5);
+    EXPECT_EQ(ini.ReadInteger("Vorn", "Top", 0), 6);
+}
+
+TEST_F(IniTest, ADefaultLosesItsTrailingBlanks) {
+    TIniFile ini("!Tessal.ini");
+    EXPECT_EQ(ini.ReadString("Vorn", "Name", "  x \t "), AnsiString("  x"));  // no file
+    Put("[Vorn]\r\nOther=1\r\n");
+    EXPECT_EQ(ini.ReadString("Vorn", "Name", "y  "), AnsiString("y"));
+    EXPECT_EQ(ini.ReadString("Nope", "Name", "z "), AnsiString("z"));
+}
+
+}  // namespace

@@ -287,3 +287,19 @@ TEST_F(FormatTest, RegionalSettingsFromTheJapaneseLocale) {
 }
 
 }  // namespace
+
+namespace {
+
+// Far beyond any date the breakdown would overflow its millisecond count:
+// the conversion error instead, and still no error just inside.
+TEST(DecodeDateTime, ValuesBeyondAnyDateRaiseTheConversionError) {
+    Word y = 0, m = 0, d = 0, h = 0, mi = 0, s = 0, ms = 0;
+    for (const double t : {2e11, -2e11, 1e300, -1.5e11}) {
+        EXPECT_THROW(DecodeDate(t, y, m, d), EConvertError) << t;
+        EXPECT_THROW(DecodeTime(t, h, mi, s, ms), EConvertError) << t;
+        EXPECT_THROW(DayOfWeek(t), EConvertError) << t;
+    }
+    EXPECT_NO_THROW(DecodeDate(9.9e10, y, m, d));
+}
+
+}  // namespace

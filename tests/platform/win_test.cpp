@@ -10,7 +10,11 @@
 #include <sstream>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <algorithm>
+#include <functional>
 
 #include "platform/WinApi.h"
 
@@ -191,6 +195,34 @@ TEST_F(WinApiTest, WholeFileReadTellsMissingFromUnreadable) {
     EXPECT_FALSE(read.bytes.has_value());
 }
 
+// Nothing that is not a regular file of a sane size is read: a FIFO would
+// hang the start, an endless device exhaust the memory.
+TEST_F(WinApiTest, WholeFileReadRefusesWhatIsNoRegularFile) {
+    ASSERT_EQ(mkfifo((work_ + "/fifo").c_str(), 0644), 0);
+    fs::create_symlink("/dev/zero", work_ + "/zero");
+    fs::create_symlink(work_ + "/fifo", work_ + "/to-fifo");
+    {
+        std::ofstream(work_ + "/huge");
+        fs::resize_file(work_ + "/huge", kMaxFileBytes + 1);  // sparse: costs no disk
+        std::ofstream(work_ + "/largest");
+        fs::resize_file(work_ + "/largest", kMaxFileBytes);
+    }
+    fs::create_symlink(work_ + "/absent", work_ + "/dangling");
+    struct Case { const char* name; bool ok; bool hasBytes; };
+    const Case cases[] = {
+        {"fifo", false, false}, {"zero", false, false}, {"to-fifo", false, false},
+        {"huge", false, false}, {"largest", true, true}, {"dangling", true, false},
+    };
+    for (const Case& c : cases) {
+        const FileBytes read = ReadWholeFile(work_ + "/" + c.name);
+        EXPECT_EQ(read.status.Ok(), c.ok) << c.name;
+        EXPECT_EQ(read.bytes.has_value(), c.hasBytes) << c.name;
+        if (!c.ok) {
+            EXPECT_FALSE(read.status.Error().IsEmpty()) << c.name;
+        }
+    }
+}
+
 TEST_F(WinApiTest, AtomicWriteKeepsModeAndLinks) {
     AnsiString error;
     const std::string file = work_ + "/Vorn.dat";
@@ -252,6 +284,162 @@ TEST_F(WinApiTest, FailedAtomicWriteLeavesOldFileAndNoTemporary) {
     EXPECT_EQ(Get(file), "old content");
     EXPECT_EQ(Entries(work_), (std::vector<std::string>{"Vorn.dat", "folder"}));
     EXPECT_TRUE(fs::is_empty(work_ + "/folder"));
+}
+
+// Another user's link in a shared, sticky folder must not carry the save to
+// a file of the victim's; the user's own links keep working.
+TEST_F(WinApiTest, AtomicWriteFollowsOnlyLinksTheKernelWouldFollow) {
+    const uid_t other = 54321;  // no such user; the tests run as root
+    const std::string shared = root_ + "/shared";
+    const std::string open = root_ + "/open";
+    fs::create_directory(shared);
+    fs::create_directory(open);
+    ASSERT_EQ(chmod(shared.c_str(), 01777), 0);
+    ASSERT_EQ(chmod(open.c_str(), 0777), 0);
+    const std::string victim = root_ + "/notes.txt";
+
+    struct Case { const char* name; std::string dir; bool othersLink; bool followed; };
+    const Case cases[] = {
+        {"another user's link in a sticky shared folder", shared, true, false},
+        {"the user's own link there", shared, false, true},
+        {"another user's link in a folder without the sticky bit", open, true, true},
+    };
+    for (const Case& c : cases) {
+        Put(victim, "private");
+        const std::string link = c.dir + "/Vorn.dat";
+        fs::remove(link);
+        fs::create_symlink(victim, link);
+        if (c.othersLink) {
+            ASSERT_EQ(lchown(link.c_str(), other, other), 0);
+        }
+        AnsiString error;
+        EXPECT_EQ(Outcome(WriteFileAtomically(link, "saved"), error), c.followed) << c.name;
+        EXPECT_EQ(Get(victim), c.followed ? "saved" : "private") << c.name;
+        EXPECT_TRUE(fs::is_symlink(link)) << c.name;
+        if (!c.followed) {
+            EXPECT_FALSE(error.IsEmpty()) << c.name;
+        }
+    }
+    EXPECT_EQ(Entries(shared), std::vector<std::string>{"Vorn.dat"}) << "no temporary left";
+}
+
+TEST_F(WinApiTest, AtomicWriteRefusesAPathThatBecameALinkSinceItWasRead) {
+    const std::string file = work_ + "/Vorn.dat";
+    const std::string a = work_ + "/a.txt", b = work_ + "/b.txt";
+    Put(a, "A");
+    Put(b, "B");
+    struct Case { const char* name; std::function<void()> before, after; bool allowed; };
+    const Case cases[] = {
+        {"regular file, then a link", [&] { Put(file, "old"); }, [&] { fs::remove(file); fs::create_symlink(a, file); }, false},
+        {"absent, then a link", [] {}, [&] { fs::create_symlink(a, file); }, false},
+        {"a link, then a link elsewhere", [&] { fs::create_symlink(a, file); },
+         [&] { fs::remove(file); fs::create_symlink(b, file); }, false},
+        {"a link, unchanged", [&] { fs::create_symlink(a, file); }, [] {}, true},
+        {"a link, then a regular file", [&] { fs::create_symlink(a, file); }, [&] { fs::remove(file); Put(file, "x"); }, true},
+        {"regular file, unchanged", [&] { Put(file, "old"); }, [] {}, true},
+    };
+    for (const Case& c : cases) {
+        fs::remove(file);
+        Put(a, "A");
+        Put(b, "B");
+        c.before();
+        const FileOrigin origin = ObserveFile(file);
+        c.after();
+        AnsiString error;
+        EXPECT_EQ(Outcome(WriteFileAtomically(file, "saved", &origin), error), c.allowed) << c.name;
+        if (!c.allowed) {
+            EXPECT_EQ(Get(a), "A") << c.name;
+            EXPECT_EQ(Get(b), "B") << c.name;
+            EXPECT_FALSE(error.IsEmpty()) << c.name;
+        }
+    }
+}
+
+// The temporaries of saves killed half-way go at the next start; nothing
+// else does.
+TEST_F(WinApiTest, StaleTemporariesOfDeadSavesAreRemoved) {
+    const pid_t dead = fork();
+    if (dead == 0) _exit(0);
+    ASSERT_GT(dead, 0);
+    waitpid(dead, nullptr, 0);
+    const std::string d = std::to_string(dead);
+    const std::string me = std::to_string(getpid());
+
+    const std::vector<std::string> stale = {".Vorn.dat." + d + ".aB3xYz", ".Vorn.dat." + d + ".000000"};
+    const std::vector<std::string> kept = {
+        ".Vorn.dat.1.aB3xYz",               // pid 1 runs
+        ".Vorn.dat." + me + ".aB3xYz",     // this process
+        ".Vorn.dat." + d + ".aB3xY",       // five letters
+        ".Vorn.dat." + d + ".aB3xYzz",     // seven
+        ".Vorn.dat." + d + ".aB-xYz",      // not a letter or digit
+        ".Vorn.dat.x" + d + ".aB3xYz",     // not a pid
+        ".Vorn.dat..aB3xYz",               // no pid
+        "Vorn.dat." + d + ".aB3xYz",       // not hidden
+        ".Other.dat." + d + ".aB3xYz",     // another file's
+        ".Vorn.dat." + d + ".other1",      // another user's (below)
+        ".Vorn.dat." + d + ".dir001",      // a folder (below)
+        ".Vorn.dat." + d + ".link01",      // a link (below)
+        "Vorn.dat",
+    };
+    for (const auto& n : stale) Put(work_ + "/" + n, "x");
+    for (const auto& n : kept) {
+        if (n.find("dir001") != std::string::npos) fs::create_directory(work_ + "/" + n);
+        else if (n.find("link01") != std::string::npos) fs::create_symlink("Vorn.dat", work_ + "/" + n);
+        else Put(work_ + "/" + n, "x");
+    }
+    ASSERT_EQ(chown((work_ + "/.Vorn.dat." + d + ".other1").c_str(), 54321, 54321), 0);
+
+    RemoveStaleTemporaries("Vorn.dat");
+    std::vector<std::string> expected = kept;
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(Entries(work_), expected);
+
+    // Beside the file a link leads to, as well.
+    fs::create_directory(root_ + "/synced");
+    Put(root_ + "/synced/.notes.txt." + d + ".qwerty", "x");
+    fs::create_symlink(root_ + "/synced/notes.txt", work_ + "/linked.dat");
+    RemoveStaleTemporaries("linked.dat");
+    EXPECT_TRUE(fs::is_empty(root_ + "/synced"));
+}
+
+TEST_F(WinApiTest, FolderLockIsExclusiveAndDiesWithItsProcess) {
+    std::string busy;
+    {
+        FolderLock first;
+        ASSERT_TRUE(first.Acquire("Vorn.dat", busy));
+        FolderLock second;
+        EXPECT_FALSE(second.Acquire("Vorn.dat", busy));
+        EXPECT_EQ(busy, fs::canonical(work_).string());
+        // Another folder is another data file.
+        FolderLock elsewhere;
+        EXPECT_TRUE(elsewhere.Acquire(settings_ + "/Vorn.dat", busy));
+        // A link into the locked folder from elsewhere is the same data file.
+        fs::create_symlink(work_ + "/Vorn.dat", root_ + "/Vorn.dat");
+        FolderLock viaLink;
+        EXPECT_FALSE(viaLink.Acquire(root_ + "/Vorn.dat", busy));
+    }
+    // A holder that dies (even killed) leaves no lock behind.
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    const pid_t child = fork();
+    if (child == 0) {
+        FolderLock held;
+        std::string unused;
+        const char ok = held.Acquire("Vorn.dat", unused) ? '1' : '0';
+        if (write(ready[1], &ok, 1) != 1) _exit(1);
+        pause();
+        _exit(0);
+    }
+    char ok = 0;
+    ASSERT_EQ(read(ready[0], &ok, 1), 1);
+    EXPECT_EQ(ok, '1');
+    FolderLock mine;
+    EXPECT_FALSE(mine.Acquire("Vorn.dat", busy));
+    kill(child, SIGKILL);
+    waitpid(child, nullptr, 0);
+    EXPECT_TRUE(mine.Acquire("Vorn.dat", busy));
+    close(ready[0]);
+    close(ready[1]);
 }
 
 }  // namespace

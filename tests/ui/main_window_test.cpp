@@ -70,7 +70,7 @@ TEST_F(MainWindowTest, UnitLinesShareOneRightEdge) {
     }
 }
 
-TEST_F(MainWindowTest, CompactLineTakesSecondsFromTheClock) {
+TEST_F(MainWindowTest, CompactLineCountsTheSpanSecondBySecond) {
     WriteFile("Vorn.dat", "2024/05/11,21:00:00,会議, ,60\r\n");
     WriteFile("config/!Tessal.ini", "[Vorn]\r\nDispMode=0\r\n");
     StartProgram();
@@ -79,6 +79,59 @@ TEST_F(MainWindowTest, CompactLineTakesSecondsFromTheClock) {
     SetNow(2024, 5, 10, 9, 0, 17);
     ui_test::Tick(Form1->Timer1);
     EXPECT_EQ(Utf8(Form1->Label11->Caption()), u8"1日 11時間 59分 43秒");
+    // Across a minute's end, one second a tick.
+    const char* const lines[] = {u8"1日 11時間 59分 1秒", u8"1日 11時間 59分 0秒", u8"1日 11時間 58分 59秒"};
+    const int times[3][2] = {{0, 59}, {1, 0}, {1, 1}};
+    for (int i = 0; i < 3; ++i) {
+        SetNow(2024, 5, 10, 9, times[i][0], times[i][1]);
+        ui_test::Tick(Form1->Timer1);
+        EXPECT_EQ(Utf8(Form1->Label11->Caption()), lines[i]);
+    }
+}
+
+// The occurrence rules hold 29 February of a common year as 1 March: such a
+// start loads and is computed, one-off or recurring.
+TEST_F(MainWindowTest, LeapDayOfACommonYearLoadsAsTheFirstOfMarch) {
+    struct Case { const char* line; const char* name; const char* start; };
+    const Case cases[] = {
+        {"2021/02/29,09:00:00,leap, ,60\r\n", u8"leap", u8"2021/03/01[月], 09:00:00"},
+        {"2021/02/29,09:00:00,leap,Y,60\r\n", u8"4回目のleap", u8"2024/02/29[木], 09:00:00"},
+    };
+    SetNow(2024, 2, 20, 9, 0, 0);
+    for (const Case& c : cases) {
+        WriteFile("Vorn.dat", c.line);
+        ui_test::MessageBoxWatcher boxes;
+        StartProgram();
+        EXPECT_TRUE(boxes.Boxes().empty()) << c.line;
+        EXPECT_EQ(Form1->eventCount, 1) << c.line;
+        ui_test::Tick(Form1->Timer1);
+        EXPECT_EQ(Utf8(Form1->Label1->Caption()), c.name);
+        EXPECT_EQ(Utf8(Form1->Edit1->Text()), c.start);
+        EndProgram();
+    }
+}
+
+// The anniversary day congratulates on that day's age whatever time of day
+// is stored, from its first second on.
+TEST_F(MainWindowTest, AnniversaryDayShowsThatDaysAge) {
+    struct Case { const char* line; int h, mi, s; };
+    const Case cases[] = {
+        {"1990/05/10,12:00:00,Taro,B,0\r\n", 10, 0, 0},
+        {"1990/05/10,00:00:00,Taro,B,0\r\n", 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SetNow(2024, 5, 10, c.h, c.mi, c.s);
+        WriteFile("Vorn.dat", c.line);
+        StartProgram();
+        ui_test::Tick(Form1->Timer1);
+        EXPECT_EQ(Utf8(Form1->Label1->Caption()), u8"Taro（満34歳）") << c.line;
+        // At the very first moment the start is now, which counts as ahead.
+        if (c.h > 0) {
+            EXPECT_EQ(Utf8(Form1->Label3->Caption()), u8"祝！Taro（満34歳） おめでとう！") << c.line;
+        }
+        EXPECT_EQ(Utf8(Form1->Edit1->Text()), u8"2024/05/10[金], 00:00:00") << c.line;
+        EndProgram();
+    }
 }
 
 TEST_F(MainWindowTest, LayoutFollowsTheDisplayMask) {
@@ -335,14 +388,36 @@ TEST_F(MainWindowTest, ClosingWithoutSavingIsTheUsersChoice) {
     EXPECT_TRUE(Application->Terminated());
 }
 
-TEST_F(MainWindowTest, SettingsThatCannotBeWrittenKeepTheProgramOpen) {
+TEST_F(MainWindowTest, SettingsThatCannotBeWrittenAreReportedOnceAndTheEventsStillSaved) {
+    WriteFile("Vorn.dat", "2024/05/12,21:00:00,a, ,60\r\n");
     StartProgram();
+    Form1->events[0].line = "2024/05/12,21:00:00,b, ,60";  // as after an edit
+    Form1->dataChanged = 1;
     // A directory where the settings file should be.
     ASSERT_EQ(mkdir(SettingsPath().c_str(), 0755), 0);
     ui_test::MessageBoxWatcher boxes;
     ui_test::CloseByWindowManager(Form1);
     ASSERT_EQ(boxes.Boxes().size(), 1u);
-    EXPECT_NE(boxes.Boxes()[0].text.find(u8"に書き込めません"), std::string::npos);
+    EXPECT_NE(boxes.Boxes()[0].text.find(SettingsPath() + u8" に書き込めません"), std::string::npos);
+    EXPECT_NE(boxes.Boxes()[0].text.find("directory"), std::string::npos) << "the system's reason";
+    EXPECT_TRUE(Application->Terminated());
+    EXPECT_EQ(ReadFile("Vorn.dat"), "2024/05/12,21:00:00,b, ,60\r\n");
+}
+
+TEST_F(MainWindowTest, SettingsFailureIsShownOnceWhenTheDataFileKeepsTheWindowOpen) {
+    WriteFile("Vorn.dat", "2024/05/12,21:00:00,a, ,60\r\n");
+    StartProgram();
+    Form1->dataChanged = 1;
+    ASSERT_EQ(mkdir(SettingsPath().c_str(), 0755), 0);
+    ASSERT_EQ(std::remove((dir + "/Vorn.dat").c_str()), 0);
+    ASSERT_EQ(mkdir((dir + "/Vorn.dat").c_str(), 0755), 0);
+    ui_test::MessageBoxWatcher boxes;  // the data file's question: stay open
+    ui_test::CloseByWindowManager(Form1);
+    ui_test::CloseByWindowManager(Form1);
+    ASSERT_EQ(boxes.Boxes().size(), 3u);
+    EXPECT_NE(boxes.Boxes()[0].text.find(u8"設定ファイル"), std::string::npos);
+    EXPECT_NE(boxes.Boxes()[1].text.find(u8"Vorn.dat に書き込めません"), std::string::npos);
+    EXPECT_NE(boxes.Boxes()[2].text.find(u8"Vorn.dat に書き込めません"), std::string::npos);
     EXPECT_FALSE(Application->Terminated());
 }
 
