@@ -11,6 +11,8 @@
 #include <unordered_map>
 
 #include <QCheckBox>
+#include <QComboBox>
+#include <QValidator>
 #include <QFontMetricsF>
 #include <QtMath>
 #include <QGroupBox>
@@ -22,6 +24,7 @@
 
 #include <algorithm>
 
+#include "platform/Encoding.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/QtWidgets_p.h"
 
@@ -114,23 +117,73 @@ void TLabel::TextMetricsChanged() {
     ApplyGeometry();
 }
 
+// ---- Typed text ---------------------------------------------------------------
+
+namespace vcl_qt {
+
+char32_t FirstUnrepresentable(const QString& text) {
+    static std::unordered_map<char32_t, bool> held;
+    for (const char32_t c : text.toUcs4()) {
+        if (c < 0x80) continue;
+        auto it = held.find(c);
+        if (it == held.end()) {
+            const std::string utf8 = QString::fromUcs4(&c, 1).toStdString();
+            it = held.emplace(c, Utf8ToCp932(utf8) != "?").first;
+        }
+        if (!it->second) return c;
+    }
+    return 0;
+}
+
+int Cp932Length(const QString& text) {
+    return static_cast<int>(Utf8ToCp932(text.toStdString()).size());
+}
+
+}  // namespace vcl_qt
+
 // ---- TEdit ------------------------------------------------------------------
 
 TEdit::TEdit(TWinControl* parent) : TWinControl(parent, new QLineEdit(parent->ClientWidget())) {
-    QObject::connect(static_cast<QLineEdit*>(widget_), &QLineEdit::textEdited, [this](const QString& text) {
-        text_ = FromQt(text);
-        if (OnChange) {
-            TNotifyEvent handler = OnChange;
-            RunGuarded([&] { handler(this); });
-        }
-    });
+    auto* edit = static_cast<QLineEdit*>(widget_);
+    guard_ = new TextGuard(edit);
+    edit->setValidator(guard_);
+    // Every path that changes the text on screen (typing, paste, undo, an
+    // assistive tool's text) emits textChanged; code's own changes are
+    // blocked.
+    QObject::connect(edit, &QLineEdit::textChanged, [this](const QString& text) { UserEdited(text); });
+}
+
+TEdit::~TEdit() = default;
+
+void TEdit::UserEdited(const QString& text) {
+    auto* edit = static_cast<QLineEdit*>(widget_);
+    if (maxLength_ > 0 && Cp932Length(text) > maxLength_) {
+        // Text set past the validator (an assistive tool): refused whole.
+        QSignalBlocker block(edit);
+        edit->setText(ToQt(text_));
+        return;
+    }
+    text_ = FromQt(text);
+    unrepresentable_ = FirstUnrepresentable(text);
+    if (OnChange) {
+        TNotifyEvent handler = OnChange;
+        RunGuarded([&] { handler(this); });
+    }
+}
+
+void TEdit::SetMaxLength(int bytes) {
+    if (bytes < 0) bytes = 0;
+    if (bytes == maxLength_) return;
+    maxLength_ = bytes;
+    guard_->maxBytes = bytes;
 }
 
 AnsiString TEdit::Text() const { return text_; }
 
 void TEdit::SetText(const AnsiString& text) {
-    if (text == text_) return;
+    if (text == text_ && unrepresentable_ == 0) return;
     text_ = text;
+    unrepresentable_ = 0;
     {
         QSignalBlocker block(widget_);
         auto* edit = static_cast<QLineEdit*>(widget_);
@@ -290,4 +343,93 @@ TGroupBox::TGroupBox(TWinControl* parent) : TWinControl(parent, new QGroupBox(pa
 void TGroupBox::SetCaption(const AnsiString& caption) {
     caption_ = caption;
     static_cast<QGroupBox*>(widget_)->setTitle(ToQt(caption_));
+}
+
+// ---- TStrings ---------------------------------------------------------------
+
+int TStrings::Add(const AnsiString& s) {
+    items_.push_back(s);
+    if (OnChanged) OnChanged();
+    return Count() - 1;
+}
+
+void TStrings::Clear() {
+    if (items_.empty()) return;
+    items_.clear();
+    if (OnChanged) OnChanged();
+}
+
+int TStrings::IndexOf(const AnsiString& s) const {
+    for (std::size_t i = 0; i < items_.size(); ++i)
+        if (items_[i] == s) return static_cast<int>(i);
+    return -1;
+}
+
+// ---- TComboBox --------------------------------------------------------------
+
+namespace {
+QComboBox* NewComboBox(TWinControl* parent) {
+    auto* box = new QComboBox(parent->ClientWidget());
+    box->setEditable(true);
+    // Typed text stays text: it never becomes a new item.
+    box->setInsertPolicy(QComboBox::NoInsert);
+    // Case matters to the program ("b" and "B" are different texts).
+    box->setCompleter(nullptr);
+    return box;
+}
+}  // namespace
+
+TComboBox::TComboBox(TWinControl* parent) : TWinControl(parent, NewComboBox(parent)) {
+    auto* box = static_cast<QComboBox*>(widget_);
+    guard_ = new TextGuard(box);
+    box->setValidator(guard_);
+    items_.OnChanged = [this] { ApplyItems(); };
+    // Typing, a choice from the list and an assistive tool's text all pass
+    // through the edit line's text; code's own changes are blocked.
+    QObject::connect(box, &QComboBox::editTextChanged, [this](const QString& text) { UserEdited(text); });
+}
+
+TComboBox::~TComboBox() = default;
+
+void TComboBox::ApplyItems() {
+    auto* box = static_cast<QComboBox*>(widget_);
+    QSignalBlocker block(box);
+    box->clear();
+    for (int i = 0; i < items_.Count(); ++i) box->addItem(ToQt(items_[i]));
+    box->setEditText(ToQt(text_));
+}
+
+void TComboBox::UserEdited(const QString& text) {
+    auto* box = static_cast<QComboBox*>(widget_);
+    if (maxLength_ > 0 && Cp932Length(text) > maxLength_) {
+        QSignalBlocker block(box);
+        box->setEditText(ToQt(text_));
+        return;
+    }
+    text_ = FromQt(text);
+    unrepresentable_ = FirstUnrepresentable(text);
+    if (OnChange) {
+        TNotifyEvent handler = OnChange;
+        RunGuarded([&] { handler(this); });
+    }
+}
+
+void TComboBox::SetText(const AnsiString& text) {
+    if (text == text_ && unrepresentable_ == 0) return;
+    text_ = text;
+    unrepresentable_ = 0;
+    auto* box = static_cast<QComboBox*>(widget_);
+    QSignalBlocker block(box);
+    const int index = items_.IndexOf(text_);
+    box->setCurrentIndex(index);
+    box->setEditText(ToQt(text_));
+}
+
+int TComboBox::ItemIndex() const { return items_.IndexOf(text_); }
+
+void TComboBox::SetMaxLength(int bytes) {
+    if (bytes < 0) bytes = 0;
+    if (bytes == maxLength_) return;
+    maxLength_ = bytes;
+    guard_->maxBytes = bytes;
 }
