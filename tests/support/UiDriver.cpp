@@ -2,16 +2,19 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QInputMethodEvent>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QAbstractItemView>
 #include <QTest>
 #include <QTimer>
 
 #include "platform/Encoding.h"
 #include "platform/Timer.h"
 #include "platform/vcl/Forms.h"
+#include "platform/vcl/Grids.h"
 #include "platform/vcl/StdCtrls.h"
 
 namespace ui_test {
@@ -47,6 +50,59 @@ void PressKey(TControl* target, int qtKey, Qt::KeyboardModifiers mods) {
         }
     }
     QTest::keyClick(w, static_cast<Qt::Key>(qtKey), mods);
+    Pump();
+}
+
+void PressShifted(TControl* target, int qtKey) {
+    Pump();
+    QWidget* w = target->Widget();
+    if (w->focusPolicy() != Qt::NoFocus && w->isEnabled()) w->setFocus(Qt::OtherFocusReason);
+    w = w->window()->focusWidget() ? w->window()->focusWidget() : w;
+    QTest::keyPress(w, Qt::Key_Shift, Qt::ShiftModifier);
+    Pump();
+    QTest::keyClick(w, static_cast<Qt::Key>(qtKey), Qt::ShiftModifier);
+    Pump();
+    QTest::keyRelease(w, Qt::Key_Shift, Qt::NoModifier);
+    Pump();
+}
+
+void ClickGridRow(TStringGrid* grid, int row, bool twice) {
+    auto* view = static_cast<QAbstractItemView*>(grid->Widget());
+    const QModelIndex index = view->model()->index(row, 0);
+    view->scrollTo(index);
+    Pump();
+    const QPoint at = view->visualRect(index).center();
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    // The second click of a double click arrives as a double-click event.
+    if (twice) QTest::mouseDClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    Pump();
+}
+
+void TypeText(TControl* target, const std::string& utf8) {
+    Pump();
+    QWidget* w = target->Widget();
+    if (w->focusPolicy() != Qt::NoFocus && w->isEnabled()) w->setFocus(Qt::OtherFocusReason);
+    w = w->window()->focusWidget() ? w->window()->focusWidget() : w;
+    // Latin letters come as keys; other characters as the input method
+    // commits them.
+    const QString text = QString::fromUtf8(utf8.c_str());
+    QString run;
+    auto commit = [&] {
+        if (run.isEmpty()) return;
+        QInputMethodEvent event;
+        event.setCommitString(run);
+        QCoreApplication::sendEvent(w, &event);
+        run.clear();
+    };
+    for (const QChar ch : text) {
+        if (ch.unicode() < 0x80) {
+            commit();
+            QTest::keyClicks(w, QString(ch));
+        } else {
+            run += ch;
+        }
+    }
+    commit();
     Pump();
 }
 

@@ -15,6 +15,7 @@
 class TControl;
 class TForm;
 class TTimer;
+class TStringGrid;
 
 namespace ui_test {
 
@@ -25,6 +26,15 @@ void Click(TControl* c);
 // first, when it can take it); for a form, at its focused widget, else at its
 // window.
 void PressKey(TControl* target, int qtKey, Qt::KeyboardModifiers mods = Qt::NoModifier);
+// A key pressed with Shift held, as a user does it: Shift goes down, the key
+// is pressed and released, Shift comes up.
+void PressShifted(TControl* target, int qtKey);
+// A click (or a double click) on a row of a grid, in its first column; the
+// grid scrolls the row into view first.
+void ClickGridRow(TStringGrid* grid, int row, bool twice = false);
+// Types text (UTF-8) into the focused widget of the control's window, as
+// the keyboard or an input method delivers it.
+void TypeText(TControl* target, const std::string& utf8);
 // What the title bar's close button does: a close request to the window.
 void CloseByWindowManager(TForm* f);
 // A user's click on a free spot of the form's client area.
