@@ -1,0 +1,199 @@
+#!/usr/bin/env bash
+# The road of one event in the real program, in a real X window under a
+# window manager: open the list, start a new event, type its name, pick a
+# date and a time, choose Y, set 60 minutes with the arrows, accept; move,
+# delete and sort in the list; close. Once with the keyboard alone, once with
+# the mouse, and once through a screen reader's actions when AT-SPI is there.
+# After each close the data file must hold exactly the expected lines.
+#
+#   tests/real_window_road.sh <path of vorn>
+#
+# Runs on a private Xvfb display of its own. On failure a screenshot and the
+# program's output are left in the current folder as real_window_road-fail.*.
+set -euo pipefail
+
+MAIN_TITLE='Vorn for Windows  Ver 1.60  Tessal Soft.'
+LIST_TITLE='Vorn : データの選択'
+EDITOR_TITLE='Vorn : よろしいですか？'
+CONFIRM_TITLE='Vorn : 確認'
+WINDOW_TIMEOUT=20
+EXIT_TIMEOUT=15
+KEY_DELAY=100  # ms between keys, as a quick typist
+
+HERE=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+# shellcheck source=../scripts/xsession.sh
+source "$HERE/../scripts/xsession.sh"
+
+say() { echo "real_window_road: $*"; }
+
+if [ $# -ne 1 ]; then
+  echo "usage: $0 <path of vorn>" >&2
+  exit 2
+fi
+VORN=$(readlink -f "$1" || true)
+if [ -z "$VORN" ] || [ ! -x "$VORN" ]; then
+  echo "real_window_road: FAIL: no executable program at '$1'" >&2
+  exit 1
+fi
+RESULTS_DIR=$PWD
+TMP=$(mktemp -d "${TMPDIR:-/tmp}/vorn-road.XXXXXX")
+VORN_PID=
+
+cleanup() {
+  if [ -n "$VORN_PID" ]; then
+    kill -KILL "$VORN_PID" 2>/dev/null || true
+    wait "$VORN_PID" 2>/dev/null || true
+  fi
+  xsession_stop
+  rm -rf "$TMP"
+}
+trap cleanup EXIT
+trap 'exit 130' INT TERM HUP
+
+fail() {
+  echo "real_window_road: FAIL: $*" >&2
+  if [ -s "$TMP/vorn.log" ]; then
+    echo "--- program output ---" >&2
+    tail -n 40 "$TMP/vorn.log" >&2
+    cp "$TMP/vorn.log" "$RESULTS_DIR/real_window_road-fail.log" 2>/dev/null || true
+  fi
+  if [ -n "${DISPLAY:-}" ] && import -window root "$RESULTS_DIR/real_window_road-fail.png" 2>/dev/null; then
+    echo "screen at the failure: $RESULTS_DIR/real_window_road-fail.png" >&2
+  fi
+  exit 1
+}
+
+mkdir -p "$TMP/home"
+export HOME=$TMP/home
+xsession_private_user "$TMP"
+ATSPI=0
+if /usr/bin/python3 -c 'import gi; gi.require_version("Atspi", "2.0")' 2>/dev/null; then
+  ATSPI=1
+  xsession_start --atspi || fail "could not start Xvfb, D-Bus and openbox"
+else
+  xsession_start || fail "could not start Xvfb and openbox"
+fi
+say "display $DISPLAY"
+
+# The start: three one-off events, in the past and the future whatever today
+# is; the first is the current event, from which a new one is prefilled.
+START=$'2020/01/01,00:00:00,Start, ,0\r\n'
+FAR=$'9000/01/01,00:00:00,Far, ,0\r\n'
+OLD=$'2001/01/01,00:00:00,Old, ,0\r\n'
+START_LINES=$START$FAR$OLD
+
+WID=
+start_program() {  # folder
+  mkdir -p "$1"
+  printf '%s' "$START_LINES" >"$1/Vorn.dat"
+  (cd "$1" && exec "$VORN") >"$TMP/vorn.log" 2>&1 </dev/null &
+  VORN_PID=$!
+  WID=$(xsession_find_window "$MAIN_TITLE" "$WINDOW_TIMEOUT") || fail "no main window"
+  xdotool windowactivate --sync "$WID" 2>/dev/null || true
+  sleep 0.5
+}
+
+window() {  # title -> id, waiting for it
+  xsession_find_window "$1" 10 || fail "no window titled '$1'"
+}
+
+gone() {  # title: waits until no visible window has it
+  local i
+  for ((i = 0; i < 50; i++)); do
+    xdotool search --onlyvisible --name "$(xsession_regex "$1")" >/dev/null 2>&1 || return 0
+    sleep 0.1
+  done
+  fail "the window '$1' is still open"
+}
+
+key() { xdotool key --delay "$KEY_DELAY" "$@"; }
+click_at() {  # window x y (client pixels of the window)
+  xdotool mousemove --window "$1" "$2" "$3" click 1
+  sleep 0.3
+}
+
+close_and_check() {  # folder, expected file content
+  wmctrl -i -c "$WID" || fail "wmctrl could not close the main window"
+  local status=0
+  xsession_wait_exit "$VORN_PID" "$EXIT_TIMEOUT" || status=$?
+  VORN_PID=
+  [ "$status" = 0 ] || fail "the program exited with status $status after the close"
+  if ! cmp -s <(printf '%s' "$2") "$1/Vorn.dat"; then
+    echo "expected:" >&2
+    printf '%s' "$2" | cat -A >&2
+    echo "found:" >&2
+    cat -A "$1/Vorn.dat" >&2
+    fail "the data file is not what the list showed"
+  fi
+}
+
+# ---- With the keyboard alone -----------------------------------------------
+DIR=$TMP/keyboard
+start_program "$DIR"
+key Tab Tab space  # to データ (after 設 定's place in the tab order)
+LIST=$(window "$LIST_TITLE")
+key Insert
+window "$EDITOR_TITLE" >/dev/null
+key ctrl+a
+xdotool type --delay "$KEY_DELAY" 'Hanabi'
+# Date 2020/01/01 -> 2020/08/03: month 7 up, day 2 up.
+key Tab Right Up Up Up Up Up Up Up Right Up Up
+# Time 00:00:00 -> 19:30:00.
+key Tab
+for _ in $(seq 19); do key Up; done
+key Right
+for _ in $(seq 30); do key Up; done
+# Duration: 60 with the arrows.
+key Tab Up Up Up Up Up Up
+key Tab ctrl+a y Return
+gone "$EDITOR_TITLE"
+gone "$LIST_TITLE"
+say "keyboard: the new event is accepted"
+# The list again: the new entry (row 3) up twice, then the first entry down
+# once: Hanabi Start Far Old, the selection on Start.
+key Tab Tab space
+LIST=$(window "$LIST_TITLE")
+key Home Down Down Down shift+Up shift+Up
+key Home shift+Down
+# Delete the entry on row 2 ("Far") after the confirmation.
+key Down Delete
+window "$CONFIRM_TITLE" >/dev/null
+key Return
+gone "$CONFIRM_TITLE"
+key Escape
+gone "$LIST_TITLE"
+close_and_check "$DIR" $'2020/08/03,19:30:00,Hanabi,Y,60\r\n'"$START$OLD"
+say "keyboard: PASS"
+
+# ---- With the mouse --------------------------------------------------------
+DIR=$TMP/mouse
+start_program "$DIR"
+click_at "$WID" 304 60                      # データ
+LIST=$(window "$LIST_TITLE")
+click_at "$LIST" 304 48                     # 新 規
+ED=$(window "$EDITOR_TITLE")
+click_at "$ED" 130 18                       # the name box
+key ctrl+a
+xdotool type --delay "$KEY_DELAY" 'Party'
+for _ in $(seq 6); do click_at "$ED" 145 112; done   # the up arrow, 6 x 10 minutes
+click_at "$ED" 190 62                       # the option box's text
+key ctrl+a
+xdotool type --delay "$KEY_DELAY" 'M'
+click_at "$ED" 200 92                       # 決 定
+gone "$EDITOR_TITLE"
+click_at "$WID" 304 60                      # データ
+LIST=$(window "$LIST_TITLE")
+click_at "$LIST" 100 $((20 + 18 * 3 + 9))   # row 3, the new entry
+click_at "$LIST" 292 76                     # ↑
+click_at "$LIST" 100 $((20 + 18 * 0 + 9))   # row 0
+click_at "$LIST" 304 104                    # 削 除
+CONF=$(window "$CONFIRM_TITLE")
+click_at "$CONF" 48 44                      # 削 除 in the confirmation
+gone "$CONFIRM_TITLE"
+click_at "$LIST" 304 132                    # ソート
+click_at "$LIST" 304 160                    # 中 止
+gone "$LIST_TITLE"
+# Start Far Party Old after the move, Far Party Old after the deletion, and
+# sorted: Party (monthly, within a month), Far (in 9000), Old (ended).
+close_and_check "$DIR" $'2020/01/01,00:00:00,Party,M,60\r\n'"$FAR$OLD"
+say "mouse: PASS"
