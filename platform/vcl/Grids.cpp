@@ -79,6 +79,8 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override {
         const QModelIndex at = indexAt(event->position().toPoint());
         if (at.isValid() && event->button() == Qt::LeftButton) {
+            // A double click whose first press did not reach us selects too.
+            if (at.row() != grid_->Row()) grid_->UserSelectedRow(at.row());
             grid_->UserDoubleClicked();
             return;
         }

@@ -251,7 +251,9 @@ void TButton::Click() {
 // ---- TCheckBox --------------------------------------------------------------
 
 TCheckBox::TCheckBox(TWinControl* parent) : TWinControl(parent, new QCheckBox(parent->ClientWidget())) {
-    QObject::connect(static_cast<QCheckBox*>(widget_), &QCheckBox::clicked, [this](bool checked) {
+    // A click, Space, and an assistive tool's Press or Toggle all end in
+    // toggled (Toggle emits no clicked); code's own changes are blocked.
+    QObject::connect(static_cast<QCheckBox*>(widget_), &QCheckBox::toggled, [this](bool checked) {
         UserToggled(checked);
     });
 }
@@ -286,8 +288,17 @@ void TCheckBox::SetChecked(bool v) {
 
 TRadioButton::TRadioButton(TWinControl* parent) : TWinControl(parent, new RadioWidget(parent->ClientWidget())) {
     auto* radio = static_cast<RadioWidget*>(widget_);
-    radio->setAutoExclusive(false);
-    QObject::connect(radio, &QRadioButton::clicked, [this] { UserSelected(); });
+    // Qt's exclusion among the siblings is the model's own (same parent), and
+    // only an exclusive button tells screen readers it is a radio button.
+    radio->setAutoExclusive(true);
+    // Every way of selecting it (a click, the arrow keys among the siblings,
+    // an assistive tool's Press or Toggle) ends in toggled.
+    QObject::connect(radio, &QRadioButton::toggled, [this](bool on) {
+        if (on)
+            UserSelected();
+        else
+            checked_ = false;  // a sibling took the selection
+    });
 }
 
 void TRadioButton::SetCaption(const AnsiString& caption) {
@@ -323,8 +334,12 @@ void TRadioButton::SetChecked(bool v) {
     if (v == checked_) return;
     if (!v) {
         checked_ = false;
-        QSignalBlocker block(widget_);
-        static_cast<QRadioButton*>(widget_)->setChecked(false);
+        auto* radio = static_cast<QRadioButton*>(widget_);
+        QSignalBlocker block(radio);
+        // An exclusive button refuses to be unselected; code may.
+        radio->setAutoExclusive(false);
+        radio->setChecked(false);
+        radio->setAutoExclusive(true);
         return;
     }
     Select();

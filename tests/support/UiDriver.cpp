@@ -78,31 +78,20 @@ void ClickGridRow(TStringGrid* grid, int row, bool twice) {
     Pump();
 }
 
-void TypeText(TControl* target, const std::string& utf8) {
-    Pump();
+void TypeText(TControl* target, const char* utf8) {
     QWidget* w = target->Widget();
-    if (w->focusPolicy() != Qt::NoFocus && w->isEnabled()) w->setFocus(Qt::OtherFocusReason);
-    w = w->window()->focusWidget() ? w->window()->focusWidget() : w;
-    // Latin letters come as keys; other characters as the input method
-    // commits them.
-    const QString text = QString::fromUtf8(utf8.c_str());
-    QString run;
-    auto commit = [&] {
-        if (run.isEmpty()) return;
-        QInputMethodEvent event;
-        event.setCommitString(run);
-        QCoreApplication::sendEvent(w, &event);
-        run.clear();
-    };
-    for (const QChar ch : text) {
-        if (ch.unicode() < 0x80) {
-            commit();
-            QTest::keyClicks(w, QString(ch));
+    w->setFocus(Qt::OtherFocusReason);
+    Pump();
+    QWidget* receiver = QApplication::focusWidget() ? QApplication::focusWidget() : w;
+    for (const char32_t c : QString::fromUtf8(utf8).toUcs4()) {
+        if (c >= 0x20 && c < 0x7F) {
+            QTest::keyClick(receiver, static_cast<char>(c));
         } else {
-            run += ch;
+            QInputMethodEvent commit;
+            commit.setCommitString(QString::fromUcs4(&c, 1));
+            QCoreApplication::sendEvent(receiver, &commit);
         }
     }
-    commit();
     Pump();
 }
 

@@ -32,9 +32,9 @@ void PressShifted(TControl* target, int qtKey);
 // A click (or a double click) on a row of a grid, in its first column; the
 // grid scrolls the row into view first.
 void ClickGridRow(TStringGrid* grid, int row, bool twice = false);
-// Types text (UTF-8) into the focused widget of the control's window, as
-// the keyboard or an input method delivers it.
-void TypeText(TControl* target, const std::string& utf8);
+// Typing into the control (which gets the focus first): ASCII as key
+// strokes, other characters as an input method commits them.
+void TypeText(TControl* target, const char* utf8);
 // What the title bar's close button does: a close request to the window.
 void CloseByWindowManager(TForm* f);
 // A user's click on a free spot of the form's client area.

@@ -67,12 +67,12 @@ protected:
     // Types at the end of a box, as a user who clicked after its text does.
     static void AppendTo(TControl* box, const std::string& utf8) {
         ui_test::PressKey(box, Qt::Key_End);
-        ui_test::TypeText(box, utf8);
+        ui_test::TypeText(box, utf8.c_str());
     }
     // Selects the whole text of a box and types over it.
     static void Retype(TControl* box, const std::string& utf8) {
         ui_test::PressKey(box, Qt::Key_A, Qt::ControlModifier);
-        ui_test::TypeText(box, utf8);
+        ui_test::TypeText(box, utf8.c_str());
     }
     void CloseProgram() {
         ui_test::CloseByWindowManager(Form1);

@@ -53,7 +53,7 @@ TEST_F(EventsTest, RoadOfOneEventWithTheKeyboard) {
     ui_test::PressKey(Form2, Qt::Key_Tab);
     ASSERT_TRUE(Form2->ComboBox1->Focused());
     ui_test::PressKey(Form2, Qt::Key_A, Qt::ControlModifier);
-    ui_test::TypeText(Form2, "y");
+    ui_test::TypeText(Form2->ComboBox1, "y");
     ui_test::PressKey(Form2, Qt::Key_Return);
 
     ASSERT_FALSE(Form2->Visible());
