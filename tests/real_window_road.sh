@@ -93,8 +93,15 @@ start_program() {  # folder
   sleep 0.5
 }
 
-window() {  # title -> id, waiting for it
-  xsession_find_window "$1" 10 || fail "no window titled '$1'"
+window() {  # title -> id, waiting for it to show and take the keyboard
+  local id i
+  id=$(xsession_find_window "$1" 10) || fail "no window titled '$1'"
+  for ((i = 0; i < 50; i++)); do
+    [ "$(xdotool getactivewindow 2>/dev/null)" = "$id" ] && break
+    sleep 0.1
+  done
+  sleep 0.2
+  echo "$id"
 }
 
 gone() {  # title: waits until no visible window has it

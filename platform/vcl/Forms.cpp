@@ -601,6 +601,8 @@ void TApplication::FormShown(TForm* f) {
     if (!f->window_->isVisible()) {
         f->window_->NoteShown();
         f->window_->show();
+        if (f->focusAtHide_ && f->focusAtHide_->Enabled()) f->focusAtHide_->SetFocus();
+        f->focusAtHide_ = nullptr;
     }
     if (modalDepth_ > 0) {
         // The box holds the activation; this form gets it when the box closes.
@@ -620,6 +622,13 @@ void TApplication::FormHidden(TForm* f) {
     zorder_.erase(std::remove(zorder_.begin(), zorder_.end(), f), zorder_.end());
     if (pendingNative_ == f) pendingNative_ = nullptr;
     if (d_->modalReturn == f) d_->modalReturn = nullptr;
+    // Qt may hand the focus of a hidden window on to its next control; a form
+    // gives it back to the control that had it when it is shown again.
+    f->focusAtHide_ = nullptr;
+    if (QWidget* focus = f->window_->focusWidget()) {
+        auto* c = dynamic_cast<TWinControl*>(TControl::FromWidget(focus));
+        if (c != f) f->focusAtHide_ = c;
+    }
     f->window_->hide();
     if (active_ != f) return;
     // It loses the activation first; then the front-most window left gets it.

@@ -67,8 +67,10 @@ TEST_F(EventsTest, RoadOfOneEventWithTheKeyboard) {
     EXPECT_EQ(Utf8(Form1->Label3->Caption()), u8"花火大会開始まであと...");
     EXPECT_EQ(Utf8(Form1->Edit1->Text()), u8"2024/08/03[土], 19:30:00");
 
-    // The list again: the new entry up with Shift+Up, another down with ↓.
+    // The list again, its grid with the keyboard as when it was left: the new
+    // entry up with Shift+Up, another down with ↓.
     OpenList();
+    EXPECT_TRUE(Form3->StringGrid1->Focused());
     SelectRow(4);
     ui_test::PressShifted(Form3->StringGrid1, Qt::Key_Up);
     ui_test::PressShifted(Form3->StringGrid1, Qt::Key_Up);
