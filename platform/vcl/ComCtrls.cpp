@@ -30,12 +30,6 @@ using namespace vcl_qt;
 
 namespace {
 
-void RunGuarded(const std::function<void()>& handler) {
-    if (Application)
-        Application->RunHandler(handler);
-    else
-        handler();
-}
 
 // The picker's earliest and latest days.
 const QDate kFirstDay(1601, 1, 1);
@@ -242,18 +236,19 @@ private:
 
 // ---- TDateTimePicker ----------------------------------------------------------
 
-TDateTimePicker::TDateTimePicker(TWinControl* parent) : TWinControl(parent, nullptr) {
-    auto* w = new PickerWidget(this, parent->ClientWidget());
+TDateTimePicker::TDateTimePicker(TWinControl* parent)
+    : TWinControl(parent, new PickerWidget(this, parent->ClientWidget())) {
+    PickerWidget* const w = picker();
     w->setTimeSpec(Qt::UTC);
     w->setDateTimeRange(QDateTime(kFirstDay, QTime(0, 0), Qt::UTC), QDateTime(kLastDay, QTime(23, 59, 59, 999), Qt::UTC));
     w->setKeyboardTracking(true);
     w->setCorrectionMode(QAbstractSpinBox::CorrectToNearestValue);
-    AdoptWidget(w);
     value_ = Now();
     ApplyKind();
     // Every change on screen (steps, digits, the calendar, an assistive
     // tool) ends here; code's own changes are blocked.
     QObject::connect(w, &QDateTimeEdit::dateTimeChanged, [this](const QDateTime&) { UserEdited(); });
+    FinishCreate();
 }
 
 PickerWidget* TDateTimePicker::picker() const { return static_cast<PickerWidget*>(widget_); }
@@ -314,22 +309,19 @@ void TDateTimePicker::UserEdited() {
     }
     if (next == value_) return;
     value_ = next;
-    if (OnChange) {
-        TNotifyEvent handler = OnChange;
-        RunGuarded([&] { handler(this); });
-    }
+    Fire(OnChange, FireMode::Guarded, this);
 }
 
 // ---- TUpDown ----------------------------------------------------------------
 
-TUpDown::TUpDown(TWinControl* parent) : TWinControl(parent, nullptr) {
+TUpDown::TUpDown(TWinControl* parent) : TWinControl(parent, new UpDownWidget(this, parent->ClientWidget())) {
     static const bool factoryInstalled = [] {
         QAccessible::installFactory(UpDownAccessibleFactory);
         return true;
     }();
     (void)factoryInstalled;
     tabStop_ = false;
-    AdoptWidget(new UpDownWidget(this, parent->ClientWidget()));
+    FinishCreate();
 }
 
 TUpDown::~TUpDown() { Unhook(); }
@@ -396,6 +388,6 @@ void TUpDown::Step(int direction) {
     const int value = static_cast<int>(std::clamp<long long>(next, lo, hi));
     RunGuarded([&] {
         position_ = value;
-        if (associate_) associate_->SetText(IntToStr(position_));
+        WriteBox();
     });
 }

@@ -119,17 +119,8 @@ private:
 
 using namespace vcl_qt;
 
-namespace {
-void RunGuarded(const std::function<void()>& handler) {
-    if (Application)
-        Application->RunHandler(handler);
-    else
-        handler();
-}
-}  // namespace
-
-TStringGrid::TStringGrid(TWinControl* parent) : TWinControl(parent, nullptr) {
-    auto* view = new GridView(this, parent->ClientWidget());
+TStringGrid::TStringGrid(TWinControl* parent) : TWinControl(parent, new GridView(this, parent->ClientWidget())) {
+    GridView* const view = this->view();
     model_ = new GridModel(this, view);
     cells_.resize(static_cast<std::size_t>(rowCount_ * colCount_));
     view->setModel(model_);
@@ -149,7 +140,6 @@ TStringGrid::TStringGrid(TWinControl* parent) : TWinControl(parent, nullptr) {
     view->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     view->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
     view->setFocusPolicy(Qt::StrongFocus);
-    AdoptWidget(view);
     ApplyColumns();
     ApplyRows();
     // Every way the selection moves (mouse, keys, an assistive tool's
@@ -165,6 +155,7 @@ TStringGrid::TStringGrid(TWinControl* parent) : TWinControl(parent, nullptr) {
                          if (row != row_) UserSelectedRow(row);
                      });
     ShowRow();
+    FinishCreate();
 }
 
 TStringGrid::~TStringGrid() = default;
@@ -244,10 +235,7 @@ void TStringGrid::SetRow(int row) {
     if (row == row_ || row < 0 || row >= rowCount_) return;
     row_ = row;
     ShowRow();
-    if (OnClick) {
-        TNotifyEvent handler = OnClick;
-        handler(this);
-    }
+    Fire(OnClick, FireMode::Direct, this);
 }
 
 void TStringGrid::UserSelectedRow(int row) {
@@ -256,22 +244,13 @@ void TStringGrid::UserSelectedRow(int row) {
     row_ = row;
     ShowRow();  // whole row, kept in view, whoever moved it
     if (!changed) return;
-    if (OnClick) {
-        TNotifyEvent handler = OnClick;
-        RunGuarded([&] { handler(this); });
-    }
+    Fire(OnClick, FireMode::Guarded, this);
 }
 
 void TStringGrid::UserClickedRow(int) {
-    if (OnClick) {
-        TNotifyEvent handler = OnClick;
-        RunGuarded([&] { handler(this); });
-    }
+    Fire(OnClick, FireMode::Guarded, this);
 }
 
 void TStringGrid::UserDoubleClicked() {
-    if (OnDblClick) {
-        TNotifyEvent handler = OnDblClick;
-        RunGuarded([&] { handler(this); });
-    }
+    Fire(OnDblClick, FireMode::Guarded, this);
 }

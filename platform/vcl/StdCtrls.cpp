@@ -83,34 +83,30 @@ bool NeedsLayout(const QString& text) {
     return false;
 }
 
-void RunGuarded(const std::function<void()>& handler) {
-    if (Application)
-        Application->RunHandler(handler);
-    else
-        handler();
-}
-
 }  // namespace
 
 // ---- TLabel -----------------------------------------------------------------
 
-TLabel::TLabel(TWinControl* parent) : TControl(parent, NewLabel(parent)) { TextMetricsChanged(); }
+TLabel::TLabel(TWinControl* parent) : TControl(parent, NewLabel(parent)) { FinishCreate(); }
+
+QLabel* TLabel::label() const { return static_cast<QLabel*>(widget_); }
 
 void TLabel::SetCaption(const AnsiString& caption) {
     if (caption == caption_) return;
     caption_ = caption;
-    static_cast<QLabel*>(widget_)->setText(ToQt(caption_));
+    label()->setText(ToQt(caption_));
     TextMetricsChanged();
 }
 
 void TLabel::SetAutoSize(bool v) {
+    if (v == autoSize_) return;
     autoSize_ = v;
     TextMetricsChanged();
 }
 
 void TLabel::TextMetricsChanged() {
     if (!autoSize_ || !widget_) return;
-    const QString text = static_cast<QLabel*>(widget_)->text();
+    const QString text = label()->text();
     const QSize size = NeedsLayout(text) ? widget_->sizeHint() : AdvancesFor(font_).Measure(text);
     width_ = size.width();
     height_ = size.height();
@@ -144,31 +140,27 @@ int Cp932Length(const QString& text) {
 // ---- TEdit ------------------------------------------------------------------
 
 TEdit::TEdit(TWinControl* parent) : TWinControl(parent, new QLineEdit(parent->ClientWidget())) {
-    auto* edit = static_cast<QLineEdit*>(widget_);
-    guard_ = new TextGuard(edit);
-    edit->setValidator(guard_);
+    guard_ = new TextGuard(edit());
+    edit()->setValidator(guard_);
     // Every path that changes the text on screen (typing, paste, undo, an
     // assistive tool's text) emits textChanged; code's own changes are
     // blocked.
-    QObject::connect(edit, &QLineEdit::textChanged, [this](const QString& text) { UserEdited(text); });
+    QObject::connect(edit(), &QLineEdit::textChanged, [this](const QString& text) { UserEdited(text); });
+    FinishCreate();
 }
 
 TEdit::~TEdit() = default;
 
 void TEdit::UserEdited(const QString& text) {
-    auto* edit = static_cast<QLineEdit*>(widget_);
     if (maxLength_ > 0 && Cp932Length(text) > maxLength_) {
         // Text set past the validator (an assistive tool): refused whole.
-        QSignalBlocker block(edit);
-        edit->setText(ToQt(text_));
+        QSignalBlocker block(edit());
+        edit()->setText(ToQt(text_));
         return;
     }
     text_ = FromQt(text);
     unrepresentable_ = FirstUnrepresentable(text);
-    if (OnChange) {
-        TNotifyEvent handler = OnChange;
-        RunGuarded([&] { handler(this); });
-    }
+    Fire(OnChange, FireMode::Guarded, this);
 }
 
 void TEdit::SetMaxLength(int bytes) {
@@ -178,6 +170,8 @@ void TEdit::SetMaxLength(int bytes) {
     guard_->maxBytes = bytes;
 }
 
+QLineEdit* TEdit::edit() const { return static_cast<QLineEdit*>(widget_); }
+
 AnsiString TEdit::Text() const { return text_; }
 
 void TEdit::SetText(const AnsiString& text) {
@@ -186,16 +180,12 @@ void TEdit::SetText(const AnsiString& text) {
     unrepresentable_ = 0;
     {
         QSignalBlocker block(widget_);
-        auto* edit = static_cast<QLineEdit*>(widget_);
-        edit->setText(ToQt(text_));
+        edit()->setText(ToQt(text_));
         // A text wider than the box shows its beginning, as the library's does.
-        edit->setCursorPosition(0);
+        edit()->setCursorPosition(0);
     }
     FitText();
-    if (OnChange) {
-        TNotifyEvent handler = OnChange;
-        handler(this);
-    }
+    Fire(OnChange, FireMode::Direct, this);
 }
 
 // IPAPGothic's digits are wider than those of the face it stands in for, so
@@ -208,7 +198,7 @@ void TEdit::TextMetricsChanged() {
 }
 
 void TEdit::FitText() {
-    auto* edit = static_cast<QLineEdit*>(widget_);
+    QLineEdit* const edit = this->edit();
     const QString text = edit->text();
     int percent = 100;
     if (!NeedsLayout(text)) {
@@ -227,48 +217,49 @@ void TEdit::FitText() {
 // ---- TButton ----------------------------------------------------------------
 
 TButton::TButton(TWinControl* parent) : TWinControl(parent, NewButton(parent)) {
-    QObject::connect(static_cast<QPushButton*>(widget_), &QPushButton::clicked, [this] { Click(); });
+    QObject::connect(button(), &QPushButton::clicked, [this] { Click(); });
+    FinishCreate();
 }
 
+QPushButton* TButton::button() const { return static_cast<QPushButton*>(widget_); }
+
 void TButton::SetCaption(const AnsiString& caption) {
+    if (caption == caption_) return;
     caption_ = caption;
-    static_cast<QPushButton*>(widget_)->setText(ToQt(caption_));
+    button()->setText(ToQt(caption_));
 }
 
 void TButton::SetDefault(bool v) {
+    if (v == default_) return;
     default_ = v;
-    static_cast<QPushButton*>(widget_)->setDefault(v);
+    button()->setDefault(v);
 }
 
 void TButton::SetCancel(bool v) { cancel_ = v; }
 
-void TButton::Click() {
-    if (!OnClick) return;
-    TNotifyEvent handler = OnClick;
-    RunGuarded([&] { handler(this); });
-}
+void TButton::Click() { Fire(OnClick, FireMode::Guarded, this); }
 
 // ---- TCheckBox --------------------------------------------------------------
 
 TCheckBox::TCheckBox(TWinControl* parent) : TWinControl(parent, new QCheckBox(parent->ClientWidget())) {
     // A click, Space, and an assistive tool's Press or Toggle all end in
     // toggled (Toggle emits no clicked); code's own changes are blocked.
-    QObject::connect(static_cast<QCheckBox*>(widget_), &QCheckBox::toggled, [this](bool checked) {
-        UserToggled(checked);
-    });
+    QObject::connect(box(), &QCheckBox::toggled, [this](bool checked) { UserToggled(checked); });
+    FinishCreate();
 }
 
+QCheckBox* TCheckBox::box() const { return static_cast<QCheckBox*>(widget_); }
+
 void TCheckBox::SetCaption(const AnsiString& caption) {
+    if (caption == caption_) return;
     caption_ = caption;
-    static_cast<QCheckBox*>(widget_)->setText(ToQt(caption_));
+    box()->setText(ToQt(caption_));
 }
 
 void TCheckBox::UserToggled(bool checked) {
     if (checked == checked_) return;
     checked_ = checked;
-    if (!OnClick) return;
-    TNotifyEvent handler = OnClick;
-    RunGuarded([&] { handler(this); });
+    Fire(OnClick, FireMode::Guarded, this);
 }
 
 void TCheckBox::SetChecked(bool v) {
@@ -276,34 +267,42 @@ void TCheckBox::SetChecked(bool v) {
     checked_ = v;
     {
         QSignalBlocker block(widget_);
-        static_cast<QCheckBox*>(widget_)->setChecked(v);
+        box()->setChecked(v);
     }
-    if (OnClick) {
-        TNotifyEvent handler = OnClick;
-        handler(this);
-    }
+    Fire(OnClick, FireMode::Direct, this);
 }
 
 // ---- TRadioButton -----------------------------------------------------------
 
 TRadioButton::TRadioButton(TWinControl* parent) : TWinControl(parent, new RadioWidget(parent->ClientWidget())) {
-    auto* radio = static_cast<RadioWidget*>(widget_);
     // Qt's exclusion among the siblings is the model's own (same parent), and
     // only an exclusive button tells screen readers it is a radio button.
-    radio->setAutoExclusive(true);
+    radio()->setAutoExclusive(true);
     // Every way of selecting it (a click, the arrow keys among the siblings,
     // an assistive tool's Press or Toggle) ends in toggled.
-    QObject::connect(radio, &QRadioButton::toggled, [this](bool on) {
+    QObject::connect(radio(), &QRadioButton::toggled, [this](bool on) {
         if (on)
             UserSelected();
         else
             checked_ = false;  // a sibling took the selection
     });
+    FinishCreate();
 }
 
+QRadioButton* TRadioButton::radio() const { return static_cast<QRadioButton*>(widget_); }
+
 void TRadioButton::SetCaption(const AnsiString& caption) {
+    if (caption == caption_) return;
     caption_ = caption;
-    static_cast<QRadioButton*>(widget_)->setText(ToQt(caption_));
+    radio()->setText(ToQt(caption_));
+}
+
+void TRadioButton::ShowChecked() {
+    QSignalBlocker block(widget_);
+    // An exclusive button refuses to be unselected; the model may.
+    if (!checked_) radio()->setAutoExclusive(false);
+    radio()->setChecked(checked_);
+    radio()->setAutoExclusive(true);
 }
 
 void TRadioButton::Select() {
@@ -312,54 +311,45 @@ void TRadioButton::Select() {
             auto* sibling = dynamic_cast<TRadioButton*>(c);
             if (!sibling || sibling == this || !sibling->checked_) continue;
             sibling->checked_ = false;
-            QSignalBlocker block(sibling->widget_);
-            static_cast<QRadioButton*>(sibling->widget_)->setChecked(false);
+            sibling->ShowChecked();
         }
     }
     checked_ = true;
-    QSignalBlocker block(widget_);
-    static_cast<QRadioButton*>(widget_)->setChecked(true);
+    ShowChecked();
 }
 
 void TRadioButton::UserSelected() {
     // A click on the selected button changes nothing and runs nothing.
     if (checked_) return;
     Select();
-    if (!OnClick) return;
-    TNotifyEvent handler = OnClick;
-    RunGuarded([&] { handler(this); });
+    Fire(OnClick, FireMode::Guarded, this);
 }
 
 void TRadioButton::SetChecked(bool v) {
     if (v == checked_) return;
     if (!v) {
         checked_ = false;
-        auto* radio = static_cast<QRadioButton*>(widget_);
-        QSignalBlocker block(radio);
-        // An exclusive button refuses to be unselected; code may.
-        radio->setAutoExclusive(false);
-        radio->setChecked(false);
-        radio->setAutoExclusive(true);
+        ShowChecked();
         return;
     }
     Select();
-    if (OnClick) {
-        TNotifyEvent handler = OnClick;
-        handler(this);
-    }
+    Fire(OnClick, FireMode::Direct, this);
 }
 
 // ---- TGroupBox --------------------------------------------------------------
 
 TGroupBox::TGroupBox(TWinControl* parent) : TWinControl(parent, new QGroupBox(parent->ClientWidget())) {
     tabStop_ = false;
+    FinishCreate();
 }
+
+QGroupBox* TGroupBox::group() const { return static_cast<QGroupBox*>(widget_); }
 
 void TGroupBox::SetCaption(const AnsiString& caption) {
+    if (caption == caption_) return;
     caption_ = caption;
-    static_cast<QGroupBox*>(widget_)->setTitle(ToQt(caption_));
+    group()->setTitle(ToQt(caption_));
 }
-
 // ---- TStrings ---------------------------------------------------------------
 
 int TStrings::Add(const AnsiString& s) {
@@ -395,19 +385,22 @@ QComboBox* NewComboBox(TWinControl* parent) {
 }  // namespace
 
 TComboBox::TComboBox(TWinControl* parent) : TWinControl(parent, NewComboBox(parent)) {
-    auto* box = static_cast<QComboBox*>(widget_);
+    QComboBox* const box = combo();
     guard_ = new TextGuard(box);
     box->setValidator(guard_);
     items_.OnChanged = [this] { ApplyItems(); };
     // Typing, a choice from the list and an assistive tool's text all pass
     // through the edit line's text; code's own changes are blocked.
     QObject::connect(box, &QComboBox::editTextChanged, [this](const QString& text) { UserEdited(text); });
+    FinishCreate();
 }
+
+QComboBox* TComboBox::combo() const { return static_cast<QComboBox*>(widget_); }
 
 TComboBox::~TComboBox() = default;
 
 void TComboBox::ApplyItems() {
-    auto* box = static_cast<QComboBox*>(widget_);
+    QComboBox* const box = combo();
     QSignalBlocker block(box);
     box->clear();
     for (int i = 0; i < items_.Count(); ++i) box->addItem(ToQt(items_[i]));
@@ -415,7 +408,7 @@ void TComboBox::ApplyItems() {
 }
 
 void TComboBox::UserEdited(const QString& text) {
-    auto* box = static_cast<QComboBox*>(widget_);
+    QComboBox* const box = combo();
     if (maxLength_ > 0 && Cp932Length(text) > maxLength_) {
         QSignalBlocker block(box);
         box->setEditText(ToQt(text_));
@@ -423,17 +416,14 @@ void TComboBox::UserEdited(const QString& text) {
     }
     text_ = FromQt(text);
     unrepresentable_ = FirstUnrepresentable(text);
-    if (OnChange) {
-        TNotifyEvent handler = OnChange;
-        RunGuarded([&] { handler(this); });
-    }
+    Fire(OnChange, FireMode::Guarded, this);
 }
 
 void TComboBox::SetText(const AnsiString& text) {
     if (text == text_ && unrepresentable_ == 0) return;
     text_ = text;
     unrepresentable_ = 0;
-    auto* box = static_cast<QComboBox*>(widget_);
+    QComboBox* const box = combo();
     QSignalBlocker block(box);
     const int index = items_.IndexOf(text_);
     box->setCurrentIndex(index);

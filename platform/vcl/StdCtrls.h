@@ -6,6 +6,13 @@
 
 #include "platform/vcl/Controls.h"
 
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
 namespace vcl_qt {
 class TextGuard;
 }
@@ -24,6 +31,9 @@ protected:
     void TextMetricsChanged() override;
 
 private:
+    // The widget as what it is (each control has one such accessor).
+    QLabel* label() const;
+
     AnsiString caption_;
     bool autoSize_ = true;
 };
@@ -53,6 +63,7 @@ protected:
     void TextMetricsChanged() override;
 
 private:
+    QLineEdit* edit() const;
     void FitText();
     void UserEdited(const class QString& text);
 
@@ -108,6 +119,7 @@ public:
     TNotifyEvent OnChange;
 
 private:
+    QComboBox* combo() const;
     void ApplyItems();
     void UserEdited(const class QString& text);
 
@@ -136,6 +148,8 @@ public:
     void Click();
 
 private:
+    QPushButton* button() const;
+
     AnsiString caption_;
     bool default_ = false;
     bool cancel_ = false;
@@ -152,6 +166,7 @@ public:
     void SetChecked(bool v);
 
 private:
+    QCheckBox* box() const;
     void UserToggled(bool checked);
 
     AnsiString caption_;
@@ -171,6 +186,9 @@ public:
     void SetChecked(bool v);
 
 private:
+    QRadioButton* radio() const;
+    // Pushes Checked to the widget without a signal.
+    void ShowChecked();
     void Select();
     void UserSelected();
 
@@ -187,5 +205,7 @@ public:
     void SetCaption(const AnsiString& caption);
 
 private:
+    QGroupBox* group() const;
+
     AnsiString caption_;
 };

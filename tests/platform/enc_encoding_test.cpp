@@ -13,6 +13,15 @@ TEST(Encoding, LiteralsAreCompiledToCp932) {
     EXPECT_EQ(AnsiString("設 定").Length(), 5);
 }
 
+TEST(Encoding, LeadBytesOfCompiledText) {
+    // Double-byte characters from both lead ranges (熙 is 0xEA 0xA4);
+    // half-width kana, which lie between them, and ASCII stand alone.
+    for (const char* text : {"　", "ー", "漢", "熙", "①"})
+        EXPECT_TRUE(IsCp932LeadByte(static_cast<unsigned char>(AnsiString(text).str()[0]))) << text;
+    for (const char* text : {"ｶ", "｡", "ﾟ", "a", "~"})
+        EXPECT_FALSE(IsCp932LeadByte(static_cast<unsigned char>(AnsiString(text).str()[0]))) << text;
+}
+
 TEST(Encoding, RoundTripThroughUtf8) {
     const char* texts[] = {
         u8"",
