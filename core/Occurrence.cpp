@@ -10,6 +10,16 @@ const std::int32_t DaysInMonth[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30
 
 int IsLeapYear(Word year) { return IsGregorianLeapYear(year) ? 1 : 0; }
 
+TDateTime EncodeParts(const DateParts& p) {
+    return EncodeDate(p.year, p.month, p.day) + EncodeTime(p.hour, p.minute, p.second, p.millisecond);
+}
+
+void DecodeParts(TDateTime t, DateParts& p) {
+    DecodeDate(t, p.year, p.month, p.day);
+    p.dayOfWeek = DayOfWeek(t);
+    DecodeTime(t, p.hour, p.minute, p.second, p.millisecond);
+}
+
 namespace {
 
 // A month outside 1..12 (a start that is no date, which EncodeDate rejects
@@ -41,10 +51,6 @@ void CarryHours(DateParts& p) {
         const int leap = (IsLeapYear(p.year) == 1 && p.month == 2) ? 1 : 0;
         CarryDays(p, leap);
     }
-}
-
-TDateTime EncodeParts(const DateParts& p) {
-    return EncodeDate(p.year, p.month, p.day) + EncodeTime(p.hour, p.minute, p.second, p.millisecond);
 }
 
 bool IsLeapDay(const DateParts& p) { return p.month == 2 && p.day == 29; }
@@ -213,10 +219,7 @@ namespace {
 
 void TakeNow(MainWindowState& form) {
     form.nowTime = Now();
-    DateParts& now = form.nowParts;
-    DecodeDate(form.nowTime, now.year, now.month, now.day);
-    now.dayOfWeek = DayOfWeek(form.nowTime);
-    DecodeTime(form.nowTime, now.hour, now.minute, now.second, now.millisecond);
+    DecodeParts(form.nowTime, form.nowParts);
 }
 
 // The stored start as a moment. A 29 February of a common year counts as

@@ -42,12 +42,6 @@ TLabel* MakeLabel(TWinControl* parent, const char* name, int left, int top, cons
     return l;
 }
 
-void BreakDown(TDateTime t, DateParts& p) {
-    DecodeDate(t, p.year, p.month, p.day);
-    p.dayOfWeek = DayOfWeek(t);
-    DecodeTime(t, p.hour, p.minute, p.second, p.millisecond);
-}
-
 AnsiString DataFileDisplayPath() {
     const AnsiString folder = GetCurrentDir();
     if (folder.IsEmpty()) return kDataFileName;
@@ -186,8 +180,7 @@ void TForm1::ApplySortRule() {
 void TForm1::FormActivate(TObject* Sender) {
     ComputeEnd(*this, currentDuration, currentOption);
     Timer1->SetEnabled(true);
-    startTime = EncodeDate(startParts.year, startParts.month, startParts.day) +
-                EncodeTime(startParts.hour, startParts.minute, startParts.second, startParts.millisecond);
+    startTime = EncodeParts(startParts);
     startParts.dayOfWeek = DayOfWeek(startTime);
     Label1->SetCaption(currentName);
 
@@ -238,7 +231,7 @@ void TForm1::Timer1Timer(TObject* Sender) {
     nowTime = Now();
     workText = FormatDateTime(kDateTimePattern, nowTime);
     Edit2->SetText(workText);
-    BreakDown(nowTime, nowParts);
+    DecodeParts(nowTime, nowParts);
     workText = FormatDateTime(kDateTimePattern, startTime);
     Edit1->SetText(workText);
 

@@ -16,10 +16,23 @@ TEST(Encoding, LiteralsAreCompiledToCp932) {
 TEST(Encoding, LeadBytesOfCompiledText) {
     // Double-byte characters from both lead ranges (熙 is 0xEA 0xA4);
     // half-width kana, which lie between them, and ASCII stand alone.
-    for (const char* text : {"　", "ー", "漢", "熙", "①"})
-        EXPECT_TRUE(IsCp932LeadByte(static_cast<unsigned char>(AnsiString(text).str()[0]))) << text;
-    for (const char* text : {"ｶ", "｡", "ﾟ", "a", "~"})
-        EXPECT_FALSE(IsCp932LeadByte(static_cast<unsigned char>(AnsiString(text).str()[0]))) << text;
+    const struct {
+        const char* text;
+        bool lead;
+    } cases[] = {
+        {"　", true},
+        {"ー", true},
+        {"漢", true},
+        {"熙", true},
+        {"①", true},
+        {"ｶ", false},
+        {"｡", false},
+        {"ﾟ", false},
+        {"a", false},
+        {"~", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(IsCp932LeadByte(static_cast<unsigned char>(AnsiString(c.text).str()[0])), c.lead) << c.text;
 }
 
 TEST(Encoding, RoundTripThroughUtf8) {
