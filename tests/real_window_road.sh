@@ -204,3 +204,119 @@ gone "$LIST_TITLE"
 # sorted: Party (monthly, within a month), Far (in 9000), Old (ended).
 close_and_check "$DIR" $'2020/01/01,00:00:00,Party,M,60\r\n'"$FAR$OLD"
 say "mouse: PASS"
+
+# ---- Through a screen reader's actions ----------------------------------------
+if [ "$ATSPI" != 1 ]; then
+  say "skipping the screen-reader road (Debian's python3-gi and gir1.2-atspi-2.0 are missing)"
+  say "PASS"
+  exit 0
+fi
+DIR=$TMP/atspi
+start_program "$DIR"
+/usr/bin/python3 -W ignore::DeprecationWarning - "$VORN_PID" <<'PY' || fail "the road did not follow its accessible actions"
+import sys, time
+import gi
+gi.require_version("Atspi", "2.0")
+from gi.repository import Atspi
+
+PID = int(sys.argv[1])
+
+
+def fail(text):
+    print("real_window_road: " + text, file=sys.stderr, flush=True)
+    sys.exit(1)
+
+
+def wait_for(what, probe, secs=10.0):
+    deadline = time.monotonic() + secs
+    while time.monotonic() < deadline:
+        try:
+            found = probe()
+        except Exception:  # the tree changes while we walk it
+            found = None
+        if found:
+            return found
+        time.sleep(0.1)
+    fail("timed out waiting for " + what)
+
+
+def window(title):
+    desktop = Atspi.get_desktop(0)
+    for i in range(desktop.get_child_count()):
+        app = desktop.get_child_at_index(i)
+        if app is None or app.get_process_id() != PID:
+            continue
+        for j in range(app.get_child_count()):
+            w = app.get_child_at_index(j)
+            if w is not None and w.get_name() == title and \
+                    w.get_state_set().contains(Atspi.StateType.SHOWING):
+                return w
+    return None
+
+
+def find(node, test):
+    if node is None:
+        return None
+    if test(node):
+        return node
+    for i in range(node.get_child_count()):
+        hit = find(node.get_child_at_index(i), test)
+        if hit is not None:
+            return hit
+    return None
+
+
+def named(name, role):
+    return lambda n: n.get_name() == name and n.get_role_name() == role
+
+
+def described(text):
+    return lambda n: n.get_description() == text
+
+
+def act(node, wanted):
+    names = [node.get_action_name(i) for i in range(node.get_n_actions())]
+    for i, n in enumerate(names):
+        if n.lower() == wanted.lower():
+            node.do_action(i)
+            return
+    fail("%r (%s) offers no %s action, only %r" % (node.get_name(), node.get_role_name(), wanted, names))
+
+
+def press(win, caption):
+    act(wait_for(caption, lambda: find(win, named(caption, "push button"))), "Press")
+
+
+def set_text(node, text):
+    editable = node.get_editable_text_iface() if hasattr(node, "get_editable_text_iface") else node
+    if not Atspi.EditableText.set_text_contents(editable, text):
+        fail("could not set the text of %r" % node.get_name())
+
+
+def text_of(node):
+    return Atspi.Text.get_text(node, 0, Atspi.Text.get_character_count(node))
+
+
+main = wait_for("the main window", lambda: window("Vorn for Windows  Ver 1.60  Tessal Soft."))
+press(main, "データ")
+lst = wait_for("the list", lambda: window("Vorn : データの選択"))
+press(lst, "新 規")
+ed = wait_for("the editor", lambda: window("Vorn : よろしいですか？"))
+name = wait_for("the name box", lambda: find(ed, lambda n: described("Vornの名称を入力してください")(n)
+                                                and n.get_role_name() == "text"))
+set_text(name, "Atspi")
+wait_for("the name to arrive", lambda: text_of(name) == "Atspi")
+arrows = wait_for("the arrows", lambda: find(ed, described("カーソルキーでも上下します")))
+for _ in range(6):
+    act(arrows, "Increase")
+option = wait_for("the option box", lambda: find(ed, lambda n: n.get_role_name() == "combo box"))
+entry = find(option, lambda n: n.get_role_name() == "text") or option
+set_text(entry, "D")
+time.sleep(0.3)
+press(ed, "決 定")
+wait_for("the editor to close", lambda: window("Vorn : よろしいですか？") is None)
+print("real_window_road: screen reader: the new event is accepted", flush=True)
+PY
+close_and_check "$DIR" "$START$FAR$OLD"$'2020/01/01,00:00:00,Atspi,D,60\r\n'
+say "screen reader: PASS"
+say "PASS"
