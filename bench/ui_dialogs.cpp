@@ -41,6 +41,13 @@ void LoadTable(const std::array<MainWindowState::dat, MainWindowState::kCapacity
     Form1->sortNeeded = 1;
 }
 
+// What the list's creation costs the start-up with a full table.
+void BM_ListFillFullTable(benchmark::State& state) {
+    LoadTable(WorstTable());
+    for (auto _ : state) Form3->FormCreate(Form3);
+}
+BENCHMARK(BM_ListFillFullTable)->Unit(benchmark::kMicrosecond);
+
 void BM_ListOpenFullTable(benchmark::State& state) {
     LoadTable(WorstTable());
     Form3->Hide();
