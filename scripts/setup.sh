@@ -14,6 +14,13 @@ PACKAGES=(
   xvfb xauth openbox xdotool wmctrl x11-utils imagemagick
   dbus dbus-x11 at-spi2-core gir1.2-atspi-2.0 python3 python3-gi strace
 )
+# Desktop install and Debian package (validators, CPack, lintian, a clean
+# Debian root) and a headless Wayland desktop (Weston with XWayland; Qt's
+# Wayland plugin, which Qt would pick there by itself).
+PACKAGES+=(
+  desktop-file-utils appstream dpkg-dev file fakeroot lintian debootstrap
+  weston xwayland qt6-wayland python3-xlib
+)
 
 # Root does it directly; anyone else through sudo, and only when there is
 # something to do.

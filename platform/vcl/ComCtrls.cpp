@@ -7,6 +7,7 @@
 #include <QAccessibleWidget>
 #include <QDateTimeEdit>
 #include <QFocusEvent>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -29,7 +30,6 @@
 using namespace vcl_qt;
 
 namespace {
-
 
 // The picker's earliest and latest days.
 const QDate kFirstDay(1601, 1, 1);
@@ -92,7 +92,28 @@ class PickerWidget : public QDateTimeEdit {
 public:
     PickerWidget(TDateTimePicker* picker, QWidget* parent) : QDateTimeEdit(parent), picker_(picker) {}
 
+    // IPAPGothic is wider than the face the boxes were laid out for: a long
+    // date that would lose its last character ("2001年12月31日" in 113
+    // pixels) is set a little closer together instead.
+    void FitText() {
+        QLineEdit* line = lineEdit();
+        if (!line) return;
+        QFont f = font();
+        f.setLetterSpacing(QFont::PercentageSpacing, 100);
+        const int needed = QFontMetrics(f).horizontalAdvance(text());
+        const int room = line->width() - 5;  // the edit line's own margins and cursor
+        int percent = 100;
+        if (needed > room && room > 0) percent = std::max(80, room * 100 / needed);
+        if (qRound(font().letterSpacing()) == percent && font().letterSpacingType() == QFont::PercentageSpacing) return;
+        f.setLetterSpacing(QFont::PercentageSpacing, percent);
+        setFont(f);
+    }
+
 protected:
+    void resizeEvent(QResizeEvent* event) override {
+        QDateTimeEdit::resizeEvent(event);
+        FitText();
+    }
     bool focusNextPrevChild(bool next) override { return QWidget::focusNextPrevChild(next); }
 
     void focusInEvent(QFocusEvent* event) override {
@@ -123,9 +144,7 @@ private:
 // Two arrows, one above the other, drawn as the library's small buttons.
 class UpDownWidget : public QWidget {
 public:
-    UpDownWidget(TUpDown* upDown, QWidget* parent) : QWidget(parent), upDown_(upDown) {
-        setFocusPolicy(Qt::NoFocus);
-    }
+    UpDownWidget(TUpDown* upDown, QWidget* parent) : QWidget(parent), upDown_(upDown) { setFocusPolicy(Qt::NoFocus); }
     TUpDown* upDown() const { return upDown_; }
 
 protected:
@@ -240,7 +259,8 @@ TDateTimePicker::TDateTimePicker(TWinControl* parent)
     : TWinControl(parent, new PickerWidget(this, parent->ClientWidget())) {
     PickerWidget* const w = picker();
     w->setTimeSpec(Qt::UTC);
-    w->setDateTimeRange(QDateTime(kFirstDay, QTime(0, 0), Qt::UTC), QDateTime(kLastDay, QTime(23, 59, 59, 999), Qt::UTC));
+    w->setDateTimeRange(QDateTime(kFirstDay, QTime(0, 0), Qt::UTC),
+                        QDateTime(kLastDay, QTime(23, 59, 59, 999), Qt::UTC));
     w->setKeyboardTracking(true);
     w->setCorrectionMode(QAbstractSpinBox::CorrectToNearestValue);
     value_ = Now();
@@ -280,7 +300,10 @@ void TDateTimePicker::ApplyValue() {
     if (date > kLastDay) date = kLastDay;
     QSignalBlocker block(picker());
     picker()->setDateTime(QDateTime(date, QTime(h, mi, s), Qt::UTC));
+    picker()->FitText();
 }
+
+void TDateTimePicker::TextMetricsChanged() { picker()->FitText(); }
 
 void TDateTimePicker::SetDateTime(TDateTime value) {
     if (value == value_) return;
@@ -298,15 +321,18 @@ void TDateTimePicker::UserEdited() {
     if (kind_ == dtkDate) {
         const QDate d = shown.date();
         TDateTime day = 0;
-        if (!TryEncodeDate(static_cast<Word>(d.year()), static_cast<Word>(d.month()), static_cast<Word>(d.day()), day)) return;
+        if (!TryEncodeDate(static_cast<Word>(d.year()), static_cast<Word>(d.month()), static_cast<Word>(d.day()), day))
+            return;
         next = day + TimeOfDay(value_);
     } else {
         const QTime t = shown.time();
         TDateTime time = 0;
-        if (!TryEncodeTime(static_cast<Word>(t.hour()), static_cast<Word>(t.minute()), static_cast<Word>(t.second()), 0, time))
+        if (!TryEncodeTime(static_cast<Word>(t.hour()), static_cast<Word>(t.minute()), static_cast<Word>(t.second()), 0,
+                           time))
             return;
         next = DayOf(value_) + time;
     }
+    picker()->FitText();
     if (next == value_) return;
     value_ = next;
     Fire(OnChange, FireMode::Guarded, this);
@@ -324,11 +350,12 @@ TUpDown::TUpDown(TWinControl* parent) : TWinControl(parent, new UpDownWidget(thi
     FinishCreate();
 }
 
-TUpDown::~TUpDown() { Unhook(); }
+// The key filter belongs to the up-down's widget: it goes with the up-down,
+// and Qt drops it from the box's filters then.
+TUpDown::~TUpDown() = default;
 
 void TUpDown::Unhook() {
-    delete keyFilter_;
-    keyFilter_ = nullptr;
+    if (associate_ && associate_->Widget() && keyFilter_) associate_->Widget()->removeEventFilter(keyFilter_);
 }
 
 void TUpDown::SetAssociate(TEdit* edit) {
@@ -336,7 +363,7 @@ void TUpDown::SetAssociate(TEdit* edit) {
     Unhook();
     associate_ = edit;
     if (!associate_ || !associate_->Widget()) return;
-    keyFilter_ = new UpDownKeys(this, associate_->Widget());
+    if (!keyFilter_) keyFilter_ = new UpDownKeys(this, widget_);
     associate_->Widget()->installEventFilter(keyFilter_);
     WriteBox();
 }

@@ -48,6 +48,9 @@ public:
     // Stand-in internals: the widget's value changed on screen.
     void UserEdited();
 
+protected:
+    void TextMetricsChanged() override;
+
 private:
     vcl_qt::PickerWidget* picker() const;
     void ApplyKind();

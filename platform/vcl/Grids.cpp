@@ -74,7 +74,8 @@ protected:
         const QModelIndex at = indexAt(event->position().toPoint());
         const int before = grid_->Row();
         QTableView::mousePressEvent(event);
-        if (at.isValid() && event->button() == Qt::LeftButton && grid_->Row() == before) grid_->UserClickedRow(at.row());
+        if (at.isValid() && event->button() == Qt::LeftButton && grid_->Row() == before)
+            grid_->UserClickedRow(at.row());
     }
     void mouseDoubleClickEvent(QMouseEvent* event) override {
         const QModelIndex at = indexAt(event->position().toPoint());
@@ -88,6 +89,8 @@ protected:
     }
     // Dragging with the button down does not drag the selection along.
     void mouseMoveEvent(QMouseEvent*) override {}
+    // Typed letters do not jump to a matching row: the grid has no such search.
+    void keyboardSearch(const QString&) override {}
 
     void keyPressEvent(QKeyEvent* event) override {
         if (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) return QTableView::keyPressEvent(event);
@@ -95,15 +98,15 @@ protected:
         const int page = std::max(1, viewport()->height() / std::max(1, grid_->DefaultRowHeight()));
         int target = -1;
         switch (event->key()) {
-            case Qt::Key_Up: target = grid_->Row() - 1; break;
-            case Qt::Key_Down: target = grid_->Row() + 1; break;
-            case Qt::Key_PageUp: target = grid_->Row() - page; break;
-            case Qt::Key_PageDown: target = grid_->Row() + page; break;
-            case Qt::Key_Home: target = 0; break;
-            case Qt::Key_End: target = rows - 1; break;
-            case Qt::Key_Left:
-            case Qt::Key_Right: event->accept(); return;  // whole rows: nothing to move to
-            default: return QTableView::keyPressEvent(event);
+        case Qt::Key_Up: target = grid_->Row() - 1; break;
+        case Qt::Key_Down: target = grid_->Row() + 1; break;
+        case Qt::Key_PageUp: target = grid_->Row() - page; break;
+        case Qt::Key_PageDown: target = grid_->Row() + page; break;
+        case Qt::Key_Home: target = 0; break;
+        case Qt::Key_End: target = rows - 1; break;
+        case Qt::Key_Left:
+        case Qt::Key_Right: event->accept(); return;  // whole rows: nothing to move to
+        default: return QTableView::keyPressEvent(event);
         }
         event->accept();
         if (rows <= 0) return;
@@ -150,7 +153,12 @@ TStringGrid::TStringGrid(TWinControl* parent) : TWinControl(parent, new GridView
                      });
     QObject::connect(view->selectionModel(), &QItemSelectionModel::selectionChanged,
                      [this](const QItemSelection& selected, const QItemSelection&) {
-                         if (settingRow_ || selected.isEmpty()) return;
+                         if (settingRow_) return;
+                         // Nothing unselects the selected row (a Ctrl+click would).
+                         if (selected.isEmpty()) {
+                             if (!this->view()->selectionModel()->isRowSelected(row_, QModelIndex())) ShowRow();
+                             return;
+                         }
                          const int row = selected.indexes().first().row();
                          if (row != row_) UserSelectedRow(row);
                      });
@@ -247,10 +255,6 @@ void TStringGrid::UserSelectedRow(int row) {
     Fire(OnClick, FireMode::Guarded, this);
 }
 
-void TStringGrid::UserClickedRow(int) {
-    Fire(OnClick, FireMode::Guarded, this);
-}
+void TStringGrid::UserClickedRow(int) { Fire(OnClick, FireMode::Guarded, this); }
 
-void TStringGrid::UserDoubleClicked() {
-    Fire(OnDblClick, FireMode::Guarded, this);
-}
+void TStringGrid::UserDoubleClicked() { Fire(OnDblClick, FireMode::Guarded, this); }

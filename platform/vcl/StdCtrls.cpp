@@ -350,6 +350,7 @@ void TGroupBox::SetCaption(const AnsiString& caption) {
     caption_ = caption;
     group()->setTitle(ToQt(caption_));
 }
+
 // ---- TStrings ---------------------------------------------------------------
 
 int TStrings::Add(const AnsiString& s) {

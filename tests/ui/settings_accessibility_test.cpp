@@ -20,7 +20,9 @@ void Act(TControl* c, const QString& action) {
 // Qt presses a button for an assistive tool as a short animated click.
 void Press(TButton* b) {
     QSignalSpy clicked(static_cast<QAbstractButton*>(b->Widget()), &QAbstractButton::clicked);
-    QAccessible::queryAccessibleInterface(b->Widget())->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    QAccessible::queryAccessibleInterface(b->Widget())
+        ->actionInterface()
+        ->doAction(QAccessibleActionInterface::pressAction());
     ASSERT_TRUE(clicked.count() > 0 || clicked.wait(2000));
     ui_test::Pump();
 }

@@ -18,12 +18,12 @@ namespace {
 
 Word Vk(int qtKey) {
     switch (qtKey) {
-        case Qt::Key_PageUp: return VK_PRIOR;
-        case Qt::Key_PageDown: return VK_NEXT;
-        case Qt::Key_End: return VK_END;
-        case Qt::Key_Home: return VK_HOME;
-        case Qt::Key_Up: return VK_UP;
-        default: return VK_DOWN;
+    case Qt::Key_PageUp: return VK_PRIOR;
+    case Qt::Key_PageDown: return VK_NEXT;
+    case Qt::Key_End: return VK_END;
+    case Qt::Key_Home: return VK_HOME;
+    case Qt::Key_Up: return VK_UP;
+    default: return VK_DOWN;
     }
 }
 
@@ -108,6 +108,15 @@ TEST_F(GridTest, ClicksSelectWholeRowsAndRunOnClickEveryTime) {
     EXPECT_EQ(selected.size(), 4);  // the whole row
     for (const QModelIndex& i : selected) EXPECT_EQ(i.row(), 2);
 
+    // A Ctrl+click does not unselect it, and typed letters do not search.
+    QTest::mouseClick(View()->viewport(), Qt::LeftButton, Qt::ControlModifier, RowCentre(2));
+    Pump();
+    EXPECT_TRUE(View()->selectionModel()->isRowSelected(2, QModelIndex()));
+    grid->SetCell(0, 7, "event");
+    ui_test::PressKey(grid, Qt::Key_E);
+    EXPECT_EQ(grid->Row(), 2);
+    Take();
+
     QTest::mouseDClick(View()->viewport(), Qt::LeftButton, Qt::NoModifier, RowCentre(4));
     Pump();
     EXPECT_EQ(grid->Row(), 4);
@@ -143,9 +152,9 @@ TEST_F(GridTest, KeysMoveTheSelectionAfterTheFormHasSeenThem) {
         int row;
     };
     // 157 pixels of rows 19 high: eight rows to a page.
-    const Step steps[] = {{Qt::Key_Down, 1}, {Qt::Key_Down, 2}, {Qt::Key_Up, 1},       {Qt::Key_PageDown, 9},
-                          {Qt::Key_End, 511}, {Qt::Key_Down, 511}, {Qt::Key_PageUp, 503}, {Qt::Key_Home, 0},
-                          {Qt::Key_Up, 0}};
+    const Step steps[] = {{Qt::Key_Down, 1},     {Qt::Key_Down, 2},  {Qt::Key_Up, 1},
+                          {Qt::Key_PageDown, 9}, {Qt::Key_End, 511}, {Qt::Key_Down, 511},
+                          {Qt::Key_PageUp, 503}, {Qt::Key_Home, 0},  {Qt::Key_Up, 0}};
     for (const Step& s : steps) {
         const int before = grid->Row();
         ui_test::PressKey(grid, s.key);

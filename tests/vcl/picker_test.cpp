@@ -2,6 +2,7 @@
 // display, stepped and typed into as a user does.
 #include <QAccessible>
 #include <QDateTimeEdit>
+#include <QFontMetrics>
 #include <QLineEdit>
 #include <QTest>
 
@@ -73,10 +74,8 @@ TEST_F(PickerTest, DateAndTimeReplaceTheirPartAndKeepTheOther) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         date->SetDateTime(c.start);
-        if (c.setDate)
-            date->SetDate(c.given);
-        else
-            date->SetTime(c.given);
+        if (c.setDate) date->SetDate(c.given);
+        else date->SetTime(c.given);
         EXPECT_NEAR(date->Date(), c.expected, 1e-9);
         EXPECT_EQ(date->Date(), date->Time());
         Word h, mi, s, ms, eh, emi, es, ems;
@@ -94,6 +93,12 @@ TEST_F(PickerTest, ShowsTheLongDateAndTheTimeWithSeconds) {
     EXPECT_EQ(Shown(time), QStringLiteral("7:08:09"));
     date->SetDate(Moment(1601, 1, 1));
     EXPECT_EQ(Shown(date), QString::fromUtf8(u8"1601年1月1日"));
+    // The longest date fits its 113 pixels whole.
+    date->SetDate(Moment(2001, 12, 31));
+    Pump();
+    auto* line = date->Widget()->findChild<QLineEdit*>();
+    ASSERT_NE(line, nullptr);
+    EXPECT_LE(QFontMetrics(date->Widget()->font()).horizontalAdvance(Shown(date)), line->width() - 4);
     EXPECT_TRUE(static_cast<QDateTimeEdit*>(date->Widget())->calendarPopup());
     EXPECT_FALSE(static_cast<QDateTimeEdit*>(time->Widget())->calendarPopup());
 }
@@ -164,6 +169,14 @@ TEST_F(PickerTest, ScreenReadersReadTheValueAsShown) {
     EXPECT_EQ(iface->role(), QAccessible::SpinBox);
     EXPECT_EQ(iface->text(QAccessible::Value), QString::fromUtf8(u8"2001年5月3日"));
     EXPECT_EQ(iface->text(QAccessible::Description), QString::fromUtf8(u8"カーソルキーも使えます"));
+    // Text written by an assistive tool takes the path of typing.
+    date->SetDateTime(Moment(2001, 5, 3, 7, 8, 9, 500));
+    Take();
+    ASSERT_NE(iface->editableTextInterface(), nullptr);
+    const QString shown = iface->text(QAccessible::Value);
+    iface->editableTextInterface()->replaceText(0, shown.size(), QString::fromUtf8(u8"2002年5月3日"));
+    EXPECT_EQ(date->Date(), Moment(2002, 5, 3, 7, 8, 9, 500));
+    EXPECT_EQ(Take(), (Events{"date"}));
     date->SetEnabled(false);
     EXPECT_TRUE(iface->state().disabled);
 }
