@@ -1,6 +1,7 @@
 #include "ui/Unit1.h"
 
 #include <string>
+#include <utility>
 
 #include "core/Countdown.h"
 #include "core/Events.h"
@@ -339,3 +340,12 @@ void TForm1::Button1Click(TObject* Sender) {
 }
 
 void TForm1::Button2Click(TObject* Sender) { Form3->Show(); }
+
+void SwapEvents(TForm1* form, std::int32_t a, std::int32_t b) {
+    const std::int32_t lo = a <= b ? a : b;
+    const std::int32_t hi = a <= b ? b : a;
+    std::swap(form->events[lo], form->events[hi]);
+    for (std::int32_t row = lo; row <= hi; ++row) Form3->ShowEntryRow(row);
+    form->dataChanged = 1;
+    form->sortNeeded = 1;
+}

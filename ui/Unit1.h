@@ -74,3 +74,8 @@ private:
 };
 
 extern TForm1* Form1;
+
+// Exchanges entries a and b of the table (all their fields), writes the
+// list's rows from the smaller through the larger index, and sets
+// dataChanged and sortNeeded. Both indices must hold entries.
+void SwapEvents(TForm1* form, std::int32_t a, std::int32_t b);

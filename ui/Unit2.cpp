@@ -1,6 +1,48 @@
 #include "ui/Unit2.h"
 
+#include <climits>
+#include <cstdio>
+#include <string>
+
+#include "core/EntryLine.h"
+#include "core/Events.h"
+#include "core/Occurrence.h"
+#include "platform/SysUtils.h"
+#include "ui/Unit1.h"
+#include "ui/Unit3.h"
+
 TForm2* Form2 = nullptr;
+
+namespace {
+
+TLabel* MakeLabel(TWinControl* parent, const char* name, int left, int top, int width, const char* caption) {
+    auto* label = new TLabel(parent);
+    label->SetName(name);
+    label->SetBounds(left, top, width, 12);
+    label->SetCaption(caption);
+    return label;
+}
+
+TDateTimePicker* MakePicker(TWinControl* parent, const char* name, int top, int height, TDateTimeKind kind,
+                            int tabOrder) {
+    auto* picker = new TDateTimePicker(parent);
+    picker->SetName(name);
+    picker->SetBounds(40, top, 113, height);
+    picker->SetHint("カーソルキーも使えます");
+    picker->SetKind(kind);
+    picker->SetDateTime(36526);  // 1 January 2000, midnight
+    picker->SetTabOrder(tabOrder);
+    return picker;
+}
+
+// "U+1F600" for the message that names a character CP932 cannot hold.
+AnsiString CodePointText(char32_t c) {
+    char text[16];
+    std::snprintf(text, sizeof text, "U+%04X", static_cast<unsigned>(c));
+    return text;
+}
+
+}  // namespace
 
 TForm2::TForm2(TComponent* Owner) : TForm(Owner) {
     SetName("Form2");
@@ -12,4 +54,231 @@ TForm2::TForm2(TComponent* Owner) : TForm(Owner) {
     SetTop(136);
     SetClientWidth(242);
     SetClientHeight(139);
+
+    DateTimePicker1 = MakePicker(this, "DateTimePicker1", 40, 20, dtkDate, 1);
+    DateTimePicker2 = MakePicker(this, "DateTimePicker2", 64, 21, dtkTime, 2);
+
+    Edit1 = new TEdit(this);
+    Edit1->SetName("Edit1");
+    Edit1->SetBounds(40, 8, 193, 20);
+    Edit1->SetHint("Vornの名称を入力してください");
+    Edit1->SetMaxLength(kNameBoxMaxBytes);
+    Edit1->SetTabOrder(0);
+
+    Label1 = MakeLabel(this, "Label1", 8, 12, 30, "名称：");
+    Label2 = MakeLabel(this, "Label2", 8, 44, 30, "日時：");
+    Label3 = MakeLabel(this, "Label3", 8, 68, 30, "時刻：");
+
+    Button1 = new TButton(this);
+    Button1->SetName("Button1");
+    Button1->SetBounds(168, 80, 65, 25);
+    Button1->SetCaption("決 定");
+    Button1->SetHint("表示データで計算します");
+    Button1->SetDefault(true);
+    Button1->SetTabOrder(5);
+    Button1->OnClick = [this](TObject* s) { Button1Click(s); };
+
+    Button2 = new TButton(this);
+    Button2->SetName("Button2");
+    Button2->SetBounds(168, 108, 65, 25);
+    Button2->SetCaption("中 止");
+    Button2->SetHint("キャンセルします");
+    Button2->SetCancel(true);
+    Button2->SetTabOrder(6);
+    Button2->OnClick = [this](TObject* s) { Button2Click(s); };
+
+    Label4 = MakeLabel(this, "Label4", 160, 36, 75, "定期オプション");
+
+    Edit2 = new TEdit(this);
+    Edit2->SetName("Edit2");
+    Edit2->SetBounds(88, 108, 49, 20);
+    Edit2->SetText("0");
+    Edit2->SetHint("イベントの続く時間を指定します");
+    Edit2->SetMaxLength(kDurationBoxMaxBytes);
+    Edit2->SetTabOrder(3);
+
+    Label5 = MakeLabel(this, "Label5", 8, 112, 72, "連続指定/分：");
+
+    ComboBox1 = new TComboBox(this);
+    ComboBox1->SetName("ComboBox1");
+    ComboBox1->SetBounds(168, 52, 65, 21);
+    ComboBox1->SetHint("毎年、毎月、毎日オプション");
+    ComboBox1->SetFont(TFont{"ＭＳ Ｐゴシック", -13, false});
+    ComboBox1->SetItemHeight(13);
+    for (const char* item : {" ", "B", "Y", "M", "D"}) ComboBox1->Items()->Add(item);
+    ComboBox1->SetMaxLength(kOptionBoxMaxBytes);
+    ComboBox1->SetTabOrder(4);
+    ComboBox1->OnChange = [this](TObject* s) { ComboBox1Change(s); };
+
+    UpDown1 = new TUpDown(this);
+    UpDown1->SetName("UpDown1");
+    UpDown1->SetBounds(137, 108, 16, 20);
+    UpDown1->SetHint("カーソルキーでも上下します");
+    UpDown1->SetMin(0);
+    UpDown1->SetMax(1440);
+    UpDown1->SetIncrement(10);
+    UpDown1->SetPosition(0);
+    UpDown1->SetAssociate(Edit2);
+    UpDown1->SetTabOrder(7);
+
+    OnActivate = [this](TObject* s) { FormActivate(s); };
+    OnKeyDown = [this](TObject* s, Word& key, TShiftState shift) { FormKeyDown(s, key, shift); };
+}
+
+void TForm2::OpenFor(std::int32_t row) {
+    editRow = row;
+    opening = true;
+    stored = false;
+}
+
+// Coming back from a message box is an activation too; it places the window
+// and nothing more, so that what the user typed and the baseline the edit is
+// judged by both survive a refused 決定.
+void TForm2::FormActivate(TObject* Sender) {
+    const int r = editRow;
+    if (opening && Form1->editingNew == 0) Edit2->SetText(IntToStr(Form1->events[r].duration));
+    SetLeft(Form1->Left() + 48);
+    SetTop(Form1->Top() + 48);
+    if (opening) {
+        opening = false;
+        baseName = Edit1->Text();
+        if (Form1->editingNew == 0) {
+            baseDateTime = DateTimePicker1->DateTime();
+            baseOption = Form1->events[r].option;
+            baseDuration = Form1->events[r].duration;
+        } else {
+            baseDateTime = Form1->startTime;
+            baseOption = Form1->currentOption;
+            baseDuration = Form1->currentDuration;
+        }
+    }
+    ComboBox1Change(Sender);
+    SetActiveControl(Edit1);
+}
+
+void TForm2::ComboBox1Change(TObject* Sender) {
+    const AnsiString text = ComboBox1->Text();
+    const bool anniversary = text == "B" || text == "b";
+    DateTimePicker2->SetEnabled(!anniversary);
+    Edit2->SetEnabled(!anniversary);
+}
+
+bool TForm2::RefuseTexts() {
+    struct Box {
+        char32_t bad;
+        const char* label;
+    };
+    const Box boxes[3] = {{Edit1->UnrepresentableChar(), "名称"},
+                          {ComboBox1->UnrepresentableChar(), "定期オプション"},
+                          {Edit2->UnrepresentableChar(), "連続指定/分"}};
+    for (const Box& box : boxes) {
+        if (box.bad == 0) continue;
+        ShowMessage(UnstorableCharacterMessage(box.label, CodePointText(box.bad)));
+        return true;
+    }
+    const AnsiString why = RefuseEntryTexts(Edit1->Text(), ComboBox1->Text(), Edit2->Text());
+    if (!why.IsEmpty()) {
+        ShowMessage(why);
+        return true;
+    }
+    if (Form1->editingNew == 1 && !stored && Form1->eventCount >= MainWindowState::kCapacity) {
+        ShowMessage(TableFullMessage());
+        return true;
+    }
+    return false;
+}
+
+void TForm2::Button1Click(TObject* Sender) {
+    TForm1& f = *Form1;
+    std::string option = ComboBox1->Text().str();
+    for (char& b : option)
+        if (b >= 'a' && b <= 'z') b = static_cast<char>(b - 'a' + 'A');
+    ComboBox1->SetText(option);
+    const char c = option.empty() ? '\0' : option[0];
+    if (c == '\0' || std::string(" BYMD").find(c) == std::string::npos) {
+        ShowMessage("定期オプションの指定が間違っています。");
+        Show();
+        return;
+    }
+    if (option == "B") {
+        DateTimePicker2->SetTime(EncodeTime(0, 0, 0, 0));
+        Edit2->SetText("0");
+    }
+    const int d = StrToInt(Edit2->Text());
+    if (d == INT_MIN) {
+        // Its positive counterpart does not fit in a duration.
+        ShowMessage("連続指定/分が大きすぎます。");
+        return;
+    }
+    if (d < 0) Edit2->SetText(IntToStr(-d));
+    if (RefuseTexts()) return;
+
+    DateTimePicker1->SetTime(DateTimePicker2->Time());
+    f.startTime = DateTimePicker1->DateTime();
+    DateParts& p = f.startParts;
+    DecodeDate(f.startTime, p.year, p.month, p.day);
+    p.dayOfWeek = DayOfWeek(f.startTime);
+    DecodeTime(f.startTime, p.hour, p.minute, p.second, p.millisecond);
+    f.currentName = Edit1->Text();
+    f.workText = FormatDateTime("yyyy/mm/dd[ddd], hh:mm:ss", f.startTime);
+    f.Edit1->SetText(f.workText);
+
+    const bool adding = f.editingNew == 1 && !stored;
+    // A new entry is added even when nothing was changed: it was asked for.
+    const bool unchanged = !adding && Edit1->Text() == baseName && baseDateTime == f.startTime &&
+                           baseOption == c && StrToInt(Edit2->Text()) == baseDuration;
+    int r = editRow;
+    if (unchanged) {
+        f.editingNew = 0;
+        f.currentDuration = f.events[r].duration;
+        f.currentOption = f.events[r].option;
+    } else {
+        f.currentDuration = StrToInt(Edit2->Text());
+        f.currentOption = c;
+        if (adding) {
+            r = f.eventCount;
+            f.eventCount = f.eventCount + 1;
+        }
+        TStringGrid* grid = Form3->StringGrid1;
+        grid->SetCell(0, r, f.currentName);
+        grid->SetCell(1, r, FormatDateTime("yyyy/mm/dd", DateTimePicker1->Date()));
+        grid->SetCell(2, r, FormatDateTime("hh:mm:ss", DateTimePicker2->Time()));
+        grid->SetCell(3, r, ComboBox1->Text() + "," + Edit2->Text());
+        f.events[r].line = grid->Cells(1, r) + "," + grid->Cells(2, r) + "," + grid->Cells(0, r) + "," +
+                           grid->Cells(3, r);
+        ParseEventLine(f, f.events[r], r);
+        f.dataChanged = 1;
+        if (adding && f.newFirst == 1) {
+            MoveEntryToTop(this, r);
+            r = 0;
+        }
+        f.sortNeeded = 1;
+        // Should a later step fail, another 決定 rewrites this entry.
+        stored = true;
+        editRow = r;
+        baseName = Edit1->Text();
+        baseDateTime = f.startTime;
+        baseOption = c;
+        baseDuration = f.currentDuration;
+    }
+    ParseEventLine(f, f.events[r], r);
+    ComputeOccurrence(f, f.events[r]);
+    Hide();
+    Form3->Hide();
+}
+
+void MoveEntryToTop(TForm2* editor, std::int32_t row) {
+    Form3->StringGrid1->SetRow(row);
+    for (int k = row; k >= 1; --k) Form3->MoveEntryUp(k);
+}
+
+void TForm2::Button2Click(TObject* Sender) {
+    Form1->currentName = Form1->savedName;
+    Hide();
+    Form3->Show();
+}
+
+void TForm2::FormKeyDown(TObject* Sender, Word& Key, TShiftState Shift) {
+    if (Key == VK_RETURN) Button1Click(Sender);
+    if (Key == VK_ESCAPE) Button2Click(Sender);
 }

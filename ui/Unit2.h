@@ -1,12 +1,62 @@
-// The event editor. Created hidden at start-up; its controls come with the event
-// management dialogs.
+// The event editor: changes one entry of the table or adds a new one, and
+// makes it the main window's current event.
 #pragma once
 
+#include <cstdint>
+
+#include "platform/vcl/ComCtrls.h"
 #include "platform/vcl/Forms.h"
+#include "platform/vcl/StdCtrls.h"
 
 class TForm2 : public TForm {
 public:
     explicit TForm2(TComponent* Owner);
+
+    TDateTimePicker* DateTimePicker1;
+    TDateTimePicker* DateTimePicker2;
+    TEdit* Edit1;
+    TLabel* Label1;
+    TLabel* Label2;
+    TLabel* Label3;
+    TButton* Button1;
+    TButton* Button2;
+    TLabel* Label4;
+    TEdit* Edit2;
+    TLabel* Label5;
+    TComboBox* ComboBox1;
+    TUpDown* UpDown1;
+
+    void FormActivate(TObject* Sender);
+    void ComboBox1Change(TObject* Sender);
+    void Button1Click(TObject* Sender);
+    void Button2Click(TObject* Sender);
+    void FormKeyDown(TObject* Sender, Word& Key, TShiftState Shift);
+
+    // The list opens the editor for the entry at `row` (for a new entry, the
+    // list's selected row): the row the editor acts on is fixed here, and the
+    // next activation takes the baseline afresh.
+    void OpenFor(std::int32_t row);
+    std::int32_t EditRow() const { return editRow; }
+
+private:
+    // The reason the texts cannot be stored, shown to the user; false when
+    // they can.
+    bool RefuseTexts();
+
+    AnsiString baseName;
+    TDateTime baseDateTime = 0;
+    char baseOption = 0;
+    std::int32_t baseDuration = 0;
+
+    std::int32_t editRow = 0;
+    // Set by OpenFor: the next activation is the opening, not the return
+    // from a message box (which keeps what the user typed and the baseline).
+    bool opening = false;
+    // The entry of this opening is already in the table (a later step of 決定
+    // failed): another 決定 rewrites it instead of adding it again.
+    bool stored = false;
 };
+
+void MoveEntryToTop(TForm2* editor, std::int32_t row);
 
 extern TForm2* Form2;

@@ -1,12 +1,55 @@
-// The event list. Created hidden at start-up; its controls come with the event
-// management dialogs.
+// The event list: choose an entry for the editor, start a new one, move,
+// delete and sort entries. Its grid shows the main window's table row for
+// row.
 #pragma once
 
+#include <cstdint>
+
 #include "platform/vcl/Forms.h"
+#include "platform/vcl/Grids.h"
+#include "platform/vcl/StdCtrls.h"
 
 class TForm3 : public TForm {
 public:
     explicit TForm3(TComponent* Owner);
+
+    TStringGrid* StringGrid1;
+    TLabel* Label1;
+    TButton* Button1;
+    TButton* Button2;
+    TButton* Button3;
+    TButton* Button4;
+    TButton* Button5;
+    TButton* Button6;
+    TButton* Button7;
+
+    void FormCreate(TObject* Sender);
+    void StringGrid1Click(TObject* Sender);
+    void Button1Click(TObject* Sender);
+    void Button2Click(TObject* Sender);
+    void Button3Click(TObject* Sender);
+    void Button4Click(TObject* Sender);
+    void Button5Click(TObject* Sender);
+    void Button6Click(TObject* Sender);
+    void Button7Click(TObject* Sender);
+    void FormKeyDown(TObject* Sender, Word& Key, TShiftState Shift);
+    void FormKeyUp(TObject* Sender, Word& Key, TShiftState Shift);
+
+    void MoveEntryUp(std::int32_t row);
+    void MoveEntryDown(std::int32_t row);
+    void DeleteEntry(std::int32_t row);
+
+    // The four texts of row `row` from the main window's entry `row`: name,
+    // date, time, then option, "," and duration.
+    void ShowEntryRow(std::int32_t row);
+    void ShowBlankRow(std::int32_t row);
+
+    // While the editor is open the table keeps still: the editor's entry must
+    // stay where it was when the editor was opened.
+    bool TableLocked() const;
+
+private:
+    std::int32_t shiftHeld = 0;
 };
 
 extern TForm3* Form3;

@@ -197,11 +197,20 @@ public:
         if (f->window_->isVisible()) return;
         f->window_->NoteShown();
         f->window_->show();
+        if (f->focusAtHide_ && f->focusAtHide_->Enabled()) f->focusAtHide_->SetFocus();
+        f->focusAtHide_ = nullptr;
     }
 
     void HideWindow(OrderedWindow* w) override {
         TForm* f = AsForm(w);
         f->visible_ = false;
+        // Qt may hand the focus of a hidden window on to its next control; a
+        // form gives it back to the control that had it when shown again.
+        f->focusAtHide_ = nullptr;
+        if (QWidget* focus = f->window_->focusWidget()) {
+            auto* c = dynamic_cast<TWinControl*>(TControl::FromWidget(focus));
+            if (c != f) f->focusAtHide_ = c;
+        }
         f->window_->hide();
     }
 

@@ -89,6 +89,7 @@ private:
     bool keyPreview_ = false;
     bool showHint_ = false;
     TWinControl* activeControl_ = nullptr;
+    TWinControl* focusAtHide_ = nullptr;  // the control that had the focus when hidden
     bool positioned_ = false;  // Left or Top was set: the window system keeps out
     vcl_qt::FormWindow* window_ = nullptr;
 

@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QAbstractItemView>
 #include <QTest>
 #include <QTimer>
 
@@ -14,6 +15,7 @@
 #include "platform/SysUtils.h"
 #include "platform/Timer.h"
 #include "platform/vcl/Forms.h"
+#include "platform/vcl/Grids.h"
 #include "platform/vcl/StdCtrls.h"
 
 namespace ui_test {
@@ -57,6 +59,31 @@ void PressKey(TControl* target, int qtKey, Qt::KeyboardModifiers mods) {
         }
     }
     QTest::keyClick(w, static_cast<Qt::Key>(qtKey), mods);
+    Pump();
+}
+
+void PressShifted(TControl* target, int qtKey) {
+    Pump();
+    QWidget* w = target->Widget();
+    if (w->focusPolicy() != Qt::NoFocus && w->isEnabled()) w->setFocus(Qt::OtherFocusReason);
+    w = w->window()->focusWidget() ? w->window()->focusWidget() : w;
+    QTest::keyPress(w, Qt::Key_Shift, Qt::ShiftModifier);
+    Pump();
+    QTest::keyClick(w, static_cast<Qt::Key>(qtKey), Qt::ShiftModifier);
+    Pump();
+    QTest::keyRelease(w, Qt::Key_Shift, Qt::NoModifier);
+    Pump();
+}
+
+void ClickGridRow(TStringGrid* grid, int row, bool twice) {
+    auto* view = static_cast<QAbstractItemView*>(grid->Widget());
+    const QModelIndex index = view->model()->index(row, 0);
+    view->scrollTo(index);
+    Pump();
+    const QPoint at = view->visualRect(index).center();
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    // The second click of a double click arrives as a double-click event.
+    if (twice) QTest::mouseDClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, at);
     Pump();
 }
 

@@ -16,6 +16,7 @@
 class TControl;
 class TForm;
 class TTimer;
+class TStringGrid;
 
 namespace ui_test {
 
@@ -26,6 +27,12 @@ void Click(TControl* c);
 // first, when it can take it); for a form, at its focused widget, else at its
 // window.
 void PressKey(TControl* target, int qtKey, Qt::KeyboardModifiers mods = Qt::NoModifier);
+// A key pressed with Shift held, as a user does it: Shift goes down, the key
+// is pressed and released, Shift comes up.
+void PressShifted(TControl* target, int qtKey);
+// A click (or a double click) on a row of a grid, in its first column; the
+// grid scrolls the row into view first.
+void ClickGridRow(TStringGrid* grid, int row, bool twice = false);
 // Typing into the control (which gets the focus first): ASCII as key
 // strokes, other characters as an input method commits them.
 void TypeText(TControl* target, const char* utf8);

@@ -1,0 +1,357 @@
+// The event editor: 決定 on an unchanged and a changed entry, new entries,
+// the option rules, durations, 中止, and the texts a line cannot hold.
+#include "tests/ui/EventsFixture.h"
+
+#include "core/EntryLine.h"
+
+using ui_test::Utf8;
+
+namespace {
+
+const std::vector<std::string> kThree = {"2024/12/24,18:00:00,Xmas,Y,60", "2030/01/01,00:00:00,New, ,0",
+                                         "2025/03/01,09:30:00,Pay,M,15"};
+
+}  // namespace
+
+class EditorTest : public EventsTest {
+protected:
+    void OpenEntry(int row) {
+        OpenList();
+        SelectRow(row);
+        ui_test::Click(Form3->Button1);
+        ASSERT_TRUE(Form2->Visible());
+        ASSERT_TRUE(Form2->Active());
+    }
+    void OpenNew() {
+        OpenList();
+        ui_test::Click(Form3->Button3);
+        ASSERT_TRUE(Form2->Visible());
+    }
+    void Accept() { ui_test::Click(Form2->Button1); }
+};
+
+TEST_F(EditorTest, UnchangedEntryBecomesCurrentAndNothingIsWritten) {
+    StartWith(kThree);
+    OpenEntry(2);
+    EXPECT_EQ(Form2->Left(), Form1->Left() + 48);
+    EXPECT_EQ(Form2->Top(), Form1->Top() + 48);
+    EXPECT_EQ(Utf8(Form2->ComboBox1->Text()), "M");
+    EXPECT_EQ(Utf8(Form2->Edit2->Text()), "15");
+    EXPECT_EQ(FormatDateTime("yyyy/mm/dd hh:nn:ss", Form2->DateTimePicker1->DateTime()).str(),
+              "2025/03/01 09:30:00");
+    EXPECT_TRUE(Form2->Edit1->Focused());
+    Accept();
+    EXPECT_FALSE(Form2->Visible());
+    EXPECT_FALSE(Form3->Visible());
+    EXPECT_TRUE(Form1->Active());
+    EXPECT_EQ(Form1->dataChanged, 0);
+    EXPECT_EQ(Form1->events[2].line.str(), "2025/03/01,09:30:00,Pay,M,15");
+    EXPECT_EQ(Form1->currentOption, 'M');
+    EXPECT_EQ(Form1->currentDuration, 15);
+    // A monthly event whose start lies ahead stays at its start.
+    EXPECT_EQ(FormatDateTime("yyyy/mm/dd hh:nn", Form1->startTime).str(), "2025/03/01 09:30");
+    EXPECT_TRUE(Form1->Timer1->Enabled());
+    ui_test::Tick(Form1->Timer1);
+    EXPECT_EQ(Utf8(Form1->Label1->Caption()), "Pay");
+}
+
+TEST_F(EditorTest, ChangedNameRewritesTheEntryInPlace) {
+    StartWith(kThree);
+    OpenEntry(1);
+    AppendTo(Form2->Edit1, "Year");
+    Accept();
+    EXPECT_EQ(Form1->eventCount, 3);
+    EXPECT_EQ(Form1->events[1].line.str(), "2030/01/01,00:00:00,NewYear, ,0");
+    EXPECT_EQ(Utf8(Form1->events[1].name), "NewYear");
+    EXPECT_EQ(Row(1), "NewYear|2030/01/01|00:00:00| ,0");
+    EXPECT_EQ(Form1->dataChanged, 1);
+    EXPECT_EQ(Form1->sortNeeded, 1);
+    EXPECT_EQ(Utf8(Form1->Label1->Caption()), "NewYear");
+    CloseProgram();
+    EXPECT_EQ(ReadFile("Vorn.dat"), Crlf({kThree[0], "2030/01/01,00:00:00,NewYear, ,0", kThree[2]}));
+}
+
+TEST_F(EditorTest, NewEntryGoesToTheEndOrToTheTop) {
+    for (int newFirst : {0, 1}) {
+        SCOPED_TRACE(newFirst);
+        StartWith(kThree, "[Vorn]\r\nPosition=" + std::to_string(newFirst) + "\r\n");
+        ASSERT_EQ(Form1->newFirst, newFirst);
+        OpenNew();
+        Retype(Form2->Edit1, "Added");
+        Accept();
+        EXPECT_EQ(Form1->eventCount, 4);
+        if (newFirst) {
+            EXPECT_EQ(Names(), "Added Xmas New Pay");
+            EXPECT_EQ(Form3->StringGrid1->Row(), 0);
+        } else {
+            EXPECT_EQ(Names(), "Xmas New Pay Added");
+        }
+        EXPECT_EQ(GridNames(), Names());
+        EXPECT_EQ(Form1->dataChanged, 1);
+        EXPECT_EQ(Form1->sortNeeded, 1);
+        EndProgram();
+    }
+}
+
+// Asked for a new entry and given nothing to change, 決定 still adds it: a
+// silent nothing would look like success.
+TEST_F(EditorTest, NewEntryWithNothingChangedIsAdded) {
+    StartWith(kThree);
+    OpenNew();
+    EXPECT_EQ(Utf8(Form2->Edit1->Text()), "Xmas");
+    EXPECT_EQ(Utf8(Form2->Edit2->Text()), "60");  // the current event's, as 新規 filled it
+    Accept();
+    EXPECT_EQ(Form1->eventCount, 4);
+    EXPECT_EQ(Form1->events[3].line.str(), "2024/12/24,18:00:00,Xmas,Y,60");
+    EXPECT_EQ(Form1->dataChanged, 1);
+}
+
+TEST_F(EditorTest, AnniversaryTypedAsBDisablesTimeAndDurationAtOnce) {
+    StartWith(kThree);
+    OpenEntry(0);
+    Retype(Form2->ComboBox1, "b");
+    EXPECT_FALSE(Form2->DateTimePicker2->Enabled());
+    EXPECT_FALSE(Form2->Edit2->Enabled());
+    Accept();
+    EXPECT_EQ(Form1->events[0].line.str(), "2024/12/24,00:00:00,Xmas,B,0");
+    EXPECT_EQ(Row(0), "Xmas|2024/12/24|00:00:00|B,0");
+    EXPECT_EQ(Utf8(Form2->ComboBox1->Text()), "B");
+    EXPECT_EQ(Form1->currentOption, 'B');
+}
+
+struct OptionCase {
+    const char* name;
+    const char* typed;
+    bool refused;
+    const char* stored;  // the line's fourth field
+    char parsed;
+};
+
+const OptionCase kOptions[] = {
+    {"lower_y", "y", false, "Y", 'Y'},
+    {"space", " ", false, " ", ' '},
+    {"two_letters", "ym", false, "YM", 'Y'},
+    {"unknown", "x", true, "", 0},
+    {"empty", "", true, "", 0},
+};
+
+class EditorOptions : public EditorTest, public testing::WithParamInterface<OptionCase> {};
+
+TEST_P(EditorOptions, CheckedByTheFirstCharacter) {
+    const OptionCase& c = GetParam();
+    StartWith(kThree);
+    OpenEntry(1);
+    Retype(Form2->ComboBox1, c.typed);
+    if (!*c.typed) ui_test::PressKey(Form2->ComboBox1, Qt::Key_Backspace);
+    ui_test::MessageBoxWatcher boxes;
+    Accept();
+    if (c.refused) {
+        ASSERT_EQ(boxes.Boxes().size(), 1u);
+        EXPECT_EQ(boxes.Boxes()[0].text, u8"定期オプションの指定が間違っています。");
+        EXPECT_TRUE(Form2->Visible());
+        EXPECT_EQ(Utf8(Form2->ComboBox1->Text()), std::string(c.typed) == "x" ? "X" : "");
+        EXPECT_EQ(Form1->events[1].line.str(), kThree[1]);
+        EXPECT_EQ(Form1->dataChanged, 0);
+    } else {
+        EXPECT_TRUE(boxes.Boxes().empty());
+        EXPECT_EQ(Form1->events[1].line.str(), std::string("2030/01/01,00:00:00,New,") + c.stored + ",0");
+        EXPECT_EQ(Form1->events[1].option, c.parsed);
+        EXPECT_EQ(Row(1), std::string("New|2030/01/01|00:00:00|") + c.stored + ",0");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, EditorOptions, testing::ValuesIn(kOptions),
+                         [](const auto& i) { return std::string(i.param.name); });
+
+// A refused 決定 keeps what the user typed, and the change is still seen as
+// a change when they try again.
+TEST_F(EditorTest, RefusedOptionKeepsTheTypedNameAndDuration) {
+    StartWith(kThree);
+    OpenEntry(1);
+    AppendTo(Form2->Edit1, "!");
+    Retype(Form2->Edit2, "45");
+    Retype(Form2->ComboBox1, "q");
+    {
+        ui_test::MessageBoxWatcher boxes;
+        Accept();
+        ASSERT_EQ(boxes.Boxes().size(), 1u);
+    }
+    EXPECT_TRUE(Form2->Active());
+    EXPECT_EQ(Utf8(Form2->Edit1->Text()), "New!");
+    EXPECT_EQ(Utf8(Form2->Edit2->Text()), "45");
+    Retype(Form2->ComboBox1, " ");
+    Accept();
+    EXPECT_EQ(Form1->events[1].line.str(), "2030/01/01,00:00:00,New!, ,45");
+    EXPECT_EQ(Form1->dataChanged, 1);
+}
+
+struct DurationCase {
+    const char* name;
+    const char* typed;
+    const char* error;   // empty: accepted
+    const char* stored;  // the line's fifth field
+};
+
+const DurationCase kDurations[] = {
+    {"negative_made_positive", "-30", "", "30"},
+    {"above_the_arrows_bound", "2000", "", "2000"},
+    {"leading_zeros_kept", "007", "", "007"},
+    {"not_an_integer", "1h", u8"'1h' は整数ではありません", ""},
+    {"no_positive_counterpart", "-2147483648", u8"連続指定/分が大きすぎます。", ""},
+};
+
+class EditorDurations : public EditorTest, public testing::WithParamInterface<DurationCase> {};
+
+TEST_P(EditorDurations, TypedByHand) {
+    const DurationCase& c = GetParam();
+    StartWith(kThree);
+    OpenEntry(0);
+    Retype(Form2->Edit2, c.typed);
+    ui_test::MessageBoxWatcher boxes;
+    Accept();
+    if (*c.error) {
+        ASSERT_EQ(boxes.Boxes().size(), 1u);
+        EXPECT_EQ(boxes.Boxes()[0].text, c.error);
+        EXPECT_TRUE(Form2->Visible());
+        EXPECT_EQ(Form1->events[0].line.str(), kThree[0]);
+        EXPECT_EQ(Form1->dataChanged, 0);
+    } else {
+        EXPECT_TRUE(boxes.Boxes().empty());
+        EXPECT_EQ(Form1->events[0].line.str(), std::string("2024/12/24,18:00:00,Xmas,Y,") + c.stored);
+        EXPECT_EQ(Utf8(Form2->Edit2->Text()), c.stored);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, EditorDurations, testing::ValuesIn(kDurations),
+                         [](const auto& i) { return std::string(i.param.name); });
+
+TEST_F(EditorTest, ArrowsStepTheDurationByTen) {
+    StartWith(kThree);
+    OpenEntry(1);
+    for (int i = 0; i < 6; ++i) ui_test::PressKey(Form2->Edit2, Qt::Key_Up);
+    EXPECT_EQ(Utf8(Form2->Edit2->Text()), "60");
+    Accept();
+    EXPECT_EQ(Form1->events[1].duration, 60);
+}
+
+TEST_F(EditorTest, PickedDateAndTimeMakeTheFirstTwoFields) {
+    StartWith(kThree);
+    OpenEntry(1);
+    Form2->DateTimePicker1->SetDate(EncodeDate(2001, 5, 3));
+    Form2->DateTimePicker2->SetTime(EncodeTime(7, 8, 9, 0));
+    Accept();
+    EXPECT_EQ(Form1->events[1].line.str(), "2001/05/03,07:08:09,New, ,0");
+    EXPECT_EQ(Row(1), "New|2001/05/03|07:08:09| ,0");
+    EXPECT_EQ(Utf8(Form1->Edit1->Text()), u8"2001/05/03[木], 07:08:09");
+}
+
+TEST_F(EditorTest, CancelPutsTheNameBackAndStoresNothing) {
+    StartWith(kThree);
+    OpenEntry(2);
+    EXPECT_EQ(Utf8(Form1->currentName), "Pay");  // opening the entry took its name
+    AppendTo(Form2->Edit1, "zzz");
+    ui_test::PressKey(Form2->Edit1, Qt::Key_Escape);
+    EXPECT_FALSE(Form2->Visible());
+    EXPECT_TRUE(Form3->Active());
+    EXPECT_EQ(Utf8(Form1->currentName), "Xmas");
+    EXPECT_EQ(Form1->events[2].line.str(), kThree[2]);
+    EXPECT_EQ(Form1->dataChanged, 0);
+}
+
+TEST_F(EditorTest, FullTableRefusesANewEntryAndKeepsTheEditorOpen) {
+    StartWith(Entries(512));
+    const std::string current = Utf8(Form1->currentName);
+    OpenNew();
+    Retype(Form2->Edit1, "One more");
+    ui_test::MessageBoxWatcher boxes;
+    Accept();
+    ASSERT_EQ(boxes.Boxes().size(), 1u);
+    EXPECT_EQ(boxes.Boxes()[0].text, u8"データが一杯です（512件）。イベントを削除してから追加してください。");
+    EXPECT_TRUE(Form2->Visible());
+    EXPECT_EQ(Form1->eventCount, 512);
+    EXPECT_EQ(Form1->dataChanged, 0);
+    EXPECT_EQ(Utf8(Form1->currentName), current);
+    EXPECT_EQ(Utf8(Form2->Edit1->Text()), "One more");
+    EXPECT_EQ(Row(511).substr(0, 5), "e511|");
+}
+
+struct RefusedTextCase {
+    const char* name;
+    TEdit* TForm2::*box;  // null: the option box
+    const char* typed;
+    const char* message;
+};
+
+const RefusedTextCase kRefusedTexts[] = {
+    {"comma_in_name", &TForm2::Edit1, "a,b", u8"名称に「,」（カンマ）は使えません。データの区切りと区別できなくなります。"},
+    {"comma_in_option", nullptr, "Y,M", u8"定期オプションに「,」（カンマ）は使えません。データの区切りと区別できなくなります。"},
+    {"emoji_in_name", &TForm2::Edit1, "x\xF0\x9F\x98\x80",
+     u8"名称の文字 U+1F600 はデータファイルに保存できません（シフトJISにない文字です）。別の文字に置き換えてください。"},
+    {"hangul_in_name", &TForm2::Edit1, "\xED\x95\x9C",
+     u8"名称の文字 U+D55C はデータファイルに保存できません（シフトJISにない文字です）。別の文字に置き換えてください。"},
+};
+
+class EditorRefusedTexts : public EditorTest, public testing::WithParamInterface<RefusedTextCase> {};
+
+TEST_P(EditorRefusedTexts, NothingIsStored) {
+    const RefusedTextCase& c = GetParam();
+    StartWith(kThree);
+    OpenEntry(0);
+    if (c.box)
+        Retype(Form2->*c.box, c.typed);
+    else
+        Retype(Form2->ComboBox1, c.typed);
+    ui_test::MessageBoxWatcher boxes;
+    Accept();
+    ASSERT_EQ(boxes.Boxes().size(), 1u);
+    EXPECT_EQ(boxes.Boxes()[0].text, c.message);
+    EXPECT_TRUE(Form2->Visible());
+    EXPECT_EQ(Form1->events[0].line.str(), kThree[0]);
+    EXPECT_EQ(Form1->dataChanged, 0);
+    EXPECT_EQ(Utf8(Form1->Label1->Caption()), "Xmas");
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, EditorRefusedTexts, testing::ValuesIn(kRefusedTexts),
+                         [](const auto& i) { return std::string(i.param.name); });
+
+TEST_F(EditorTest, TheBoxesStopAtTheLengthALineCanHold) {
+    StartWith(kThree);
+    OpenEntry(0);
+    Retype(Form2->Edit1, std::string(300, 'n'));
+    EXPECT_EQ(Form2->Edit1->Text().Length(), kNameBoxMaxBytes);
+    Retype(Form2->ComboBox1, "YYYYYYYYYYYYYYYYYYYY");
+    EXPECT_EQ(Form2->ComboBox1->Text().Length(), kOptionBoxMaxBytes);
+    Retype(Form2->Edit2, "12345678901234");
+    EXPECT_EQ(Form2->Edit2->Text().Length(), kDurationBoxMaxBytes);
+    Retype(Form2->Edit2, "5");
+    Accept();
+    EXPECT_LE(Form1->events[0].line.Length(), kEntryLineMaxBytes);
+    EXPECT_EQ(Form1->events[0].name.Length(), kNameBoxMaxBytes);
+}
+
+// The entry is stored before its occurrence is worked out; when that fails
+// (an end past the year 9999), 決定 again rewrites the same entry rather
+// than adding a second one.
+TEST_F(EditorTest, ASecondAcceptAfterAFailedOccurrenceAddsNoCopy) {
+    StartWith(kThree);
+    OpenNew();
+    Retype(Form2->Edit1, "Late");
+    Form2->DateTimePicker1->SetDate(EncodeDate(9999, 12, 31));
+    Form2->DateTimePicker2->SetTime(EncodeTime(23, 0, 0, 0));
+    Retype(Form2->ComboBox1, " ");
+    Retype(Form2->Edit2, "2000");
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        SCOPED_TRACE(attempt);
+        ui_test::MessageBoxWatcher boxes;
+        Accept();
+        ASSERT_EQ(boxes.Boxes().size(), 1u);
+        EXPECT_TRUE(Form2->Visible());
+        EXPECT_EQ(Form1->eventCount, 4);
+        EXPECT_EQ(Form1->events[3].line.str(), "9999/12/31,23:00:00,Late, ,2000");
+    }
+    Retype(Form2->Edit2, "30");
+    Accept();
+    EXPECT_FALSE(Form2->Visible());
+    EXPECT_EQ(Form1->eventCount, 4);
+    EXPECT_EQ(Form1->events[3].line.str(), "9999/12/31,23:00:00,Late, ,30");
+}
