@@ -330,15 +330,16 @@ TEST_F(EditorTest, TheBoxesStopAtTheLengthALineCanHold) {
 }
 
 // The entry is stored before its occurrence is worked out; when that fails
-// (an end past the year 9999), 決定 again rewrites the same entry rather
-// than adding a second one.
+// (a yearly start whose next year is past 9999), 決定 again rewrites the same
+// entry rather than adding a second one.
 TEST_F(EditorTest, ASecondAcceptAfterAFailedOccurrenceAddsNoCopy) {
     StartWith(kThree);
+    SetNow(9999, 6, 1, 12);
     OpenNew();
     Retype(Form2->Edit1, "Late");
-    Form2->DateTimePicker1->SetDate(EncodeDate(9999, 12, 31));
+    Form2->DateTimePicker1->SetDate(EncodeDate(9999, 1, 1));
     Form2->DateTimePicker2->SetTime(EncodeTime(23, 0, 0, 0));
-    Retype(Form2->ComboBox1, " ");
+    Retype(Form2->ComboBox1, "Y");
     Retype(Form2->Edit2, "2000");
     for (int attempt = 0; attempt < 2; ++attempt) {
         SCOPED_TRACE(attempt);
@@ -347,11 +348,11 @@ TEST_F(EditorTest, ASecondAcceptAfterAFailedOccurrenceAddsNoCopy) {
         ASSERT_EQ(boxes.Boxes().size(), 1u);
         EXPECT_TRUE(Form2->Visible());
         EXPECT_EQ(Form1->eventCount, 4);
-        EXPECT_EQ(Form1->events[3].line.str(), "9999/12/31,23:00:00,Late, ,2000");
+        EXPECT_EQ(Form1->events[3].line.str(), "9999/01/01,23:00:00,Late,Y,2000");
     }
-    Retype(Form2->Edit2, "30");
+    Retype(Form2->ComboBox1, " ");
     Accept();
     EXPECT_FALSE(Form2->Visible());
     EXPECT_EQ(Form1->eventCount, 4);
-    EXPECT_EQ(Form1->events[3].line.str(), "9999/12/31,23:00:00,Late, ,30");
+    EXPECT_EQ(Form1->events[3].line.str(), "9999/01/01,23:00:00,Late, ,2000");
 }
