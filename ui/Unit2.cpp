@@ -131,12 +131,13 @@ void TForm2::OpenFor(std::int32_t row) {
     stored = false;
 }
 
-// Coming back from a message box is an activation too; it places the window
-// and nothing more, so that what the user typed and the baseline the edit is
-// judged by both survive a refused 決定.
+// The opening activation fills the duration box from the entry at the
+// editor's row (for a new entry too) and takes the baseline. Coming back
+// from a message box is an activation as well; it only places the window, so
+// that what the user typed and the baseline survive a refused 決定.
 void TForm2::FormActivate(TObject* Sender) {
     const int r = editRow;
-    if (opening && Form1->editingNew == 0) Edit2->SetText(IntToStr(Form1->events[r].duration));
+    if (opening) Edit2->SetText(IntToStr(Form1->events[r].duration));
     SetLeft(Form1->Left() + 48);
     SetTop(Form1->Top() + 48);
     if (opening) {

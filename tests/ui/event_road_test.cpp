@@ -100,9 +100,13 @@ TEST_F(EventsTest, RoadOfOneEventWithTheMouse) {
     SelectRow(2);
     ui_test::Click(Form3->Button3);
     ASSERT_TRUE(Form2->Active());
+    // The duration box of a new entry starts from the selected row's entry
+    // (Pay, 15 minutes), not from the current event.
+    EXPECT_EQ(Form2->Edit2->Text().str(), "15");
     Retype(Form2->Edit1, "Fireworks");
     Form2->DateTimePicker1->SetDate(EncodeDate(2024, 8, 3));
     Form2->DateTimePicker2->SetTime(EncodeTime(19, 30, 0, 0));
+    Retype(Form2->Edit2, "0");
     for (int i = 0; i < 6; ++i) Form2->UpDown1->Step(1);
     Retype(Form2->ComboBox1, "Y");
     ui_test::Click(Form2->Button1);
