@@ -3,14 +3,20 @@
 #include "platform/vcl/Grids.h"
 
 #include <QAbstractTableModel>
+#include <QApplication>
+#include <QHash>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyledItemDelegate>
 #include <QTableView>
 #include <QTimer>
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/QtWidgets_p.h"
@@ -61,6 +67,77 @@ private:
 
     TStringGrid* grid_;
     int dirtyFirst_ = -1, dirtyLast_ = -1;
+};
+
+CellText FitCellText(const QFont& font, const QString& text, int cellWidth, int usualPadding) {
+    CellText cell{font, usualPadding, true};
+    const qreal width = QFontMetricsF(font).horizontalAdvance(text);
+    if (width <= cellWidth - 2 * usualPadding) return cell;
+    // One pixel each side keeps the text off the gridlines.
+    constexpr int kLeastPadding = 1;
+    cell.padding = std::min(usualPadding, kLeastPadding);
+    const qreal room = cellWidth - 2 * cell.padding;
+    if (width <= room) return cell;
+    // Glyph advances are rounded, so the spacing that the widths promise is
+    // checked against the text as set, and tightened a little if it misses.
+    for (qreal percent = room * 100 / width; percent >= 80; percent -= 0.5) {
+        cell.font.setLetterSpacing(QFont::PercentageSpacing, percent);
+        if (QFontMetricsF(cell.font).horizontalAdvance(text) <= room) return cell;
+    }
+    cell.font = font;
+    cell.padding = usualPadding;
+    cell.fits = false;
+    return cell;
+}
+
+// Draws the cells. IPAPGothic's digits are wider than those of the face the
+// columns were designed for, so a date would lose its last digits to the
+// ellipsis; a text that misses its cell narrowly is set closer instead.
+// Only texts wider than their cell cost more than the usual drawing.
+class CellDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        QStyleOptionViewItem opt = option;
+        initStyleOption(&opt, index);
+        QStyle* const style = opt.widget ? opt.widget->style() : QApplication::style();
+        const int padding = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, opt.widget) + 1;
+        const CellText cell = Fit(opt, padding);
+        // As it is, or too long to fit at all: the usual drawing (elided).
+        if (!cell.fits || (cell.padding == padding && cell.font.letterSpacing() == 0))
+            return QStyledItemDelegate::paint(painter, option, index);
+        const QString text = opt.text;
+        opt.text.clear();
+        style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, opt.widget);
+        const QPalette::ColorGroup group = !(opt.state & QStyle::State_Enabled) ? QPalette::Disabled
+                                           : (opt.state & QStyle::State_Active) ? QPalette::Active
+                                                                                 : QPalette::Inactive;
+        painter->save();
+        painter->setPen(opt.palette.color(group, (opt.state & QStyle::State_Selected) ? QPalette::HighlightedText
+                                                                                     : QPalette::Text));
+        painter->setFont(cell.font);
+        painter->drawText(opt.rect.adjusted(cell.padding, 0, -cell.padding, 0), Qt::AlignLeft | Qt::AlignVCenter,
+                          text);
+        painter->restore();
+    }
+
+private:
+    // The usual text width is all most cells need; the fit is worked out
+    // only for a text wider than its cell, and kept per text and width.
+    CellText Fit(const QStyleOptionViewItem& opt, int padding) const {
+        const qreal width = opt.fontMetrics.horizontalAdvance(opt.text);
+        if (width <= opt.rect.width() - 2 * padding) return CellText{opt.font, padding, true};
+        const QString key = opt.text + QChar(0) + QString::number(opt.rect.width());
+        auto it = fits_.find(key);
+        if (it == fits_.end()) {
+            if (fits_.size() > 4096) fits_.clear();
+            it = fits_.insert(key, FitCellText(opt.font, opt.text, opt.rect.width(), padding));
+        }
+        return *it;
+    }
+
+    mutable QHash<QString, CellText> fits_;
 };
 
 // The view: selection changes from every source come through the selection
@@ -127,6 +204,7 @@ TStringGrid::TStringGrid(TWinControl* parent) : TWinControl(parent, new GridView
     model_ = new GridModel(this, view);
     cells_.resize(static_cast<std::size_t>(rowCount_ * colCount_));
     view->setModel(model_);
+    view->setItemDelegate(new CellDelegate(view));
     view->setSelectionBehavior(QAbstractItemView::SelectRows);
     view->setSelectionMode(QAbstractItemView::SingleSelection);
     view->setEditTriggers(QAbstractItemView::NoEditTriggers);

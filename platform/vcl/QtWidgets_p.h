@@ -5,8 +5,10 @@
 
 #include <QCheckBox>
 #include <cstdint>
+#include <vector>
 #include <QFont>
 #include <QFrame>
+#include <QLabel>
 #include <QRadioButton>
 #include <QString>
 #include <QValidator>
@@ -58,6 +60,49 @@ protected:
         if (!isChecked()) setChecked(true);
     }
 };
+
+// A label whose caption may be set closer than the font sets it. The layout
+// was designed with narrower faces than ours: a caption that overflows the
+// width it was given keeps its text (and its accessible name) and is drawn
+// as runs of ink placed here, its blanks narrowed first.
+class LabelWidget : public QLabel {
+public:
+    // One stretch of non-blank text, drawn at x (from the left edge) in its
+    // own font (which may carry letter spacing).
+    struct Run {
+        QString text;
+        qreal x = 0;
+        QFont font;
+    };
+    using QLabel::QLabel;
+    // No runs: the caption is drawn as Qt sets it.
+    void SetRuns(std::vector<Run> runs);
+    const std::vector<Run>& Runs() const { return runs_; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    std::vector<Run> runs_;
+};
+
+// Places `text` within `room` pixels: blanks (ordinary and ideographic
+// spaces) are narrowed first, down to a quarter of their width, then the
+// letters are set closer, down to 80%. Empty when the text fits as it is or
+// needs a real layout; the last run may still overflow when the bounds are
+// not enough.
+std::vector<LabelWidget::Run> FitRuns(const QFont& font, const QString& text, qreal room);
+
+// How a grid cell's text is drawn: its font (letter spacing included) and
+// the padding each side. A text that fits as it is keeps the usual padding;
+// one that misses narrowly loses padding, then is set closer (down to 80%);
+// one that cannot fit even so is drawn as usual and elided (fits false).
+struct CellText {
+    QFont font;
+    int padding = 0;
+    bool fits = true;
+};
+CellText FitCellText(const QFont& font, const QString& text, int cellWidth, int usualPadding);
 
 // A frame that draws its caption centred, as a panel does.
 class PanelWidget : public QFrame {

@@ -17,6 +17,7 @@
 #include <QtMath>
 #include <QGroupBox>
 #include <QLabel>
+#include <QPainter>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalBlocker>
@@ -33,7 +34,7 @@ using namespace vcl_qt;
 namespace {
 
 QLabel* NewLabel(TWinControl* parent) {
-    auto* label = new QLabel(parent->ClientWidget());
+    auto* label = new LabelWidget(parent->ClientWidget());
     label->setTextFormat(Qt::PlainText);
     return label;
 }
@@ -87,6 +88,87 @@ bool NeedsLayout(const QString& text) {
 
 // ---- TLabel -----------------------------------------------------------------
 
+namespace vcl_qt {
+
+static bool IsBlank(QChar c) { return c == u' ' || c == QChar(0x3000); }
+
+std::vector<LabelWidget::Run> FitRuns(const QFont& font, const QString& text, qreal room) {
+    if (room <= 0 || NeedsLayout(text)) return {};
+    const QFontMetricsF metrics(font);
+    if (metrics.horizontalAdvance(text) <= room) return {};
+
+    // Alternating stretches of ink and of blanks, measured apart.
+    struct Piece {
+        QString text;
+        bool blank;
+        qreal width;
+    };
+    std::vector<Piece> pieces;
+    qreal ink = 0, blanks = 0;
+    for (qsizetype i = 0; i < text.size();) {
+        const bool blank = IsBlank(text[i]);
+        qsizetype j = i;
+        while (j < text.size() && IsBlank(text[j]) == blank) ++j;
+        Piece piece{text.mid(i, j - i), blank, 0};
+        piece.width = metrics.horizontalAdvance(piece.text);
+        (blank ? blanks : ink) += piece.width;
+        pieces.push_back(std::move(piece));
+        i = j;
+    }
+    // A hair inside the room, so that rounding never pushes the end past it.
+    const qreal target = room - 0.01;
+    constexpr qreal kLeastBlank = 0.25, kLeastLetters = 0.80;
+    qreal blankScale = 1;
+    if (blanks > 0) blankScale = std::max(kLeastBlank, 1 - (ink + blanks - target) / blanks);
+    qreal letterScale = 1;
+    const qreal left = ink + blanks * blankScale - target;
+    if (left > 0 && ink > 0) letterScale = std::max(kLeastLetters, (ink - left) / ink);
+
+    // Glyph advances are rounded, so the letter spacing that the widths
+    // promise is checked against the runs as set, and tightened a little if
+    // the end misses the room.
+    std::vector<LabelWidget::Run> runs;
+    for (;;) {
+        QFont inkFont = font;
+        if (letterScale < 1) inkFont.setLetterSpacing(QFont::PercentageSpacing, letterScale * 100);
+        const QFontMetricsF inkMetrics(inkFont);
+        runs.clear();
+        qreal x = 0;
+        for (const Piece& piece : pieces) {
+            if (piece.blank) {
+                x += piece.width * blankScale;
+                continue;
+            }
+            runs.push_back({piece.text, x, inkFont});
+            x += letterScale < 1 ? inkMetrics.horizontalAdvance(piece.text) : piece.width;
+        }
+        if (x <= room || letterScale - 0.005 < kLeastLetters) return runs;
+        letterScale -= 0.005;
+    }
+}
+
+void LabelWidget::SetRuns(std::vector<Run> runs) {
+    if (runs.empty() && runs_.empty()) return;
+    runs_ = std::move(runs);
+    update();
+}
+
+void LabelWidget::paintEvent(QPaintEvent* event) {
+    if (runs_.empty()) return QLabel::paintEvent(event);
+    QPainter painter(this);
+    const QRect area = contentsRect();
+    painter.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, foregroundRole()));
+    for (const Run& run : runs_) {
+        const QFontMetricsF metrics(run.font);
+        // Vertically centred, as the label sets a single line.
+        const qreal baseline = area.top() + (area.height() - metrics.height()) / 2 + metrics.ascent();
+        painter.setFont(run.font);
+        painter.drawText(QPointF(area.left() + run.x, baseline), run.text);
+    }
+}
+
+}  // namespace vcl_qt
+
 TLabel::TLabel(TWinControl* parent) : TControl(parent, NewLabel(parent)) { FinishCreate(); }
 
 QLabel* TLabel::label() const { return static_cast<QLabel*>(widget_); }
@@ -104,13 +186,28 @@ void TLabel::SetAutoSize(bool v) {
     TextMetricsChanged();
 }
 
+void TLabel::SetWidth(int v) {
+    // The layout's width is the room the caption is drawn in.
+    designedWidth_ = v;
+    TControl::SetWidth(v);
+    TextMetricsChanged();
+}
+
 void TLabel::TextMetricsChanged() {
-    if (!autoSize_ || !widget_) return;
+    if (!widget_) return;
     const QString text = label()->text();
-    const QSize size = NeedsLayout(text) ? widget_->sizeHint() : AdvancesFor(font_).Measure(text);
-    width_ = size.width();
-    height_ = size.height();
-    ApplyGeometry();
+    if (autoSize_) {
+        const QSize size = NeedsLayout(text) ? widget_->sizeHint() : AdvancesFor(font_).Measure(text);
+        // A caption wider at our font than the layout allowed keeps the
+        // layout's width and is set closer, so that it does not run under
+        // the controls beside it.
+        width_ = designedWidth_ > 0 ? std::min(size.width(), designedWidth_) : size.width();
+        height_ = size.height();
+        ApplyGeometry();
+    }
+    const int room = autoSize_ ? designedWidth_ : width_;
+    static_cast<LabelWidget*>(widget_)->SetRuns(room > 0 ? FitRuns(widget_->font(), text, room)
+                                                         : std::vector<LabelWidget::Run>());
 }
 
 // ---- Typed text ---------------------------------------------------------------

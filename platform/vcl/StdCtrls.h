@@ -26,6 +26,10 @@ public:
     void SetCaption(const AnsiString& caption);
     bool AutoSize() const { return autoSize_; }
     void SetAutoSize(bool v);
+    // A width given by the layout is kept as the room for the caption: one
+    // that is wider at our font is drawn closer together to fit it (the
+    // caption itself is unchanged).
+    void SetWidth(int v) override;
 
 protected:
     void TextMetricsChanged() override;
@@ -36,6 +40,7 @@ private:
 
     AnsiString caption_;
     bool autoSize_ = true;
+    int designedWidth_ = 0;  // 0: none given
 };
 
 // A one-line edit box. Text typed by the user arrives as CP932; a character

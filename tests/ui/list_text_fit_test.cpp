@@ -1,0 +1,147 @@
+// The list window's texts at our fonts: IPA's digits and ideographic space
+// are wider than the faces the layout was drawn with, yet dates show whole
+// in their 70-pixel column and the header's titles stand over their columns.
+#include <QAccessible>
+#include <QFontMetricsF>
+#include <QImage>
+#include <QPainter>
+#include <QStyle>
+#include <QTableView>
+
+#include "platform/vcl/QtWidgets_p.h"
+#include "tests/ui/EventsFixture.h"
+
+using ui_test::Utf8;
+
+namespace {
+
+// Where the label's ink ends, in its own pixels, as it is drawn.
+qreal InkEnd(TLabel* label) {
+    auto* widget = static_cast<vcl_qt::LabelWidget*>(label->Widget());
+    if (widget->Runs().empty()) return QFontMetricsF(widget->font()).horizontalAdvance(widget->text());
+    const vcl_qt::LabelWidget::Run& last = widget->Runs().back();
+    return last.x + QFontMetricsF(last.font).horizontalAdvance(last.text);
+}
+
+void CollectLabels(TWinControl* parent, std::vector<TLabel*>& out) {
+    for (TControl* c : parent->Controls()) {
+        if (auto* label = dynamic_cast<TLabel*>(c)) out.push_back(label);
+        if (auto* box = dynamic_cast<TWinControl*>(c)) CollectLabels(box, out);
+    }
+}
+
+}  // namespace
+
+TEST_F(EventsTest, ListHeaderTitlesStandOverTheirColumnsWithinTheDesignedWidth) {
+    StartWith({"2024/12/24,18:00:00,Xmas,Y,60"});
+    OpenList();
+    TLabel* const header = Form3->Label1;
+    EXPECT_EQ(header->Width(), 233);
+    // The text and what a screen reader reads are the caption itself.
+    const std::string caption = u8"名 称　　　　　日 時　　　　　　時 刻　　　 Option";
+    EXPECT_EQ(Utf8(header->Caption()), caption);
+    QAccessibleInterface* const a11y = QAccessible::queryAccessibleInterface(header->Widget());
+    ASSERT_NE(a11y, nullptr);
+    EXPECT_EQ(a11y->text(QAccessible::Name).toStdString(), caption);
+
+    auto* widget = static_cast<vcl_qt::LabelWidget*>(header->Widget());
+    const std::vector<vcl_qt::LabelWidget::Run>& runs = widget->Runs();
+    ASSERT_EQ(runs.size(), 7u);
+    // Each title's ink over its column, in the grid's coordinates.
+    const struct {
+        const char* text;
+        int columnLeft, columnRight;
+    } kTitles[] = {{u8"名", 0, 70},    {u8"称", 0, 70},    {u8"日", 70, 140},      {u8"時", 70, 140},
+                   {u8"時", 140, 210}, {u8"刻", 140, 210}, {u8"Option", 210, 265}};
+    const int offset = header->Left() - Form3->StringGrid1->Left();
+    for (std::size_t i = 0; i < runs.size(); ++i) {
+        SCOPED_TRACE(kTitles[i].text);
+        EXPECT_EQ(runs[i].text.toStdString(), kTitles[i].text);
+        const qreal left = offset + runs[i].x;
+        const qreal right = left + QFontMetricsF(runs[i].font).horizontalAdvance(runs[i].text);
+        EXPECT_GE(left, kTitles[i].columnLeft);
+        EXPECT_LE(right, kTitles[i].columnRight);
+        // Narrowing the blanks was enough: the letters keep their spacing.
+        EXPECT_EQ(runs[i].font.letterSpacing(), 0);
+    }
+    EXPECT_LE(InkEnd(header), 233);
+}
+
+// Every label given a width by its window's layout keeps its ink within it;
+// the main window's lines, placed by their left edge alone, are drawn as Qt
+// sets them.
+TEST_F(EventsTest, LabelsWithADesignedWidthKeepTheirInkWithinItAndOthersAreUntouched) {
+    StartWith({"2024/12/24,18:00:00,Xmas,Y,60"});
+    for (TForm* form : {static_cast<TForm*>(Form2), static_cast<TForm*>(Form3), static_cast<TForm*>(Form5)}) {
+        std::vector<TLabel*> labels;
+        CollectLabels(form, labels);
+        ASSERT_FALSE(labels.empty());
+        for (TLabel* label : labels) {
+            SCOPED_TRACE(Utf8(form->Name()) + "." + Utf8(label->Name()));
+            EXPECT_LE(InkEnd(label), label->Width() + 0.01);
+        }
+    }
+    std::vector<TLabel*> mainLabels;
+    CollectLabels(Form1, mainLabels);
+    for (TLabel* label : mainLabels) {
+        SCOPED_TRACE(Utf8(label->Name()));
+        EXPECT_TRUE(static_cast<vcl_qt::LabelWidget*>(label->Widget())->Runs().empty());
+    }
+}
+
+TEST_F(EventsTest, GridCellsThatMissTheirColumnNarrowlyShowWholeAndLongNamesAreCut) {
+    StartWith({"2024/12/24,09:30:00,クリスマス会,Y,60", "2030/01/01,00:00:00,ながいながいなまえのイベント, ,1439"});
+    OpenList();
+    auto* view = static_cast<QTableView*>(Form3->StringGrid1->Widget());
+    const int padding = view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1;
+    const struct {
+        int col, row;
+        const char* text;
+        bool fits;
+    } kCells[] = {
+        {1, 0, u8"2024/12/24", true}, {2, 0, u8"09:30:00", true}, {3, 0, u8"Y,60", true},
+        {0, 0, u8"クリスマス会", true}, {3, 1, u8" ,1439", true}, {0, 1, u8"ながいながいなまえのイベント", false},
+    };
+    for (const auto& c : kCells) {
+        SCOPED_TRACE(c.text);
+        const QModelIndex index = view->model()->index(c.row, c.col);
+        const QString text = index.data().toString();
+        ASSERT_EQ(text.toStdString(), c.text);
+        const QRect rect = view->visualRect(index);
+        const vcl_qt::CellText cell = vcl_qt::FitCellText(view->font(), text, rect.width(), padding);
+        ASSERT_EQ(cell.fits, c.fits);
+        if (!cell.fits) continue;
+        EXPECT_LE(QFontMetricsF(cell.font).horizontalAdvance(text), rect.width() - 2 * cell.padding);
+        EXPECT_GE(cell.font.letterSpacing() == 0 ? 100 : cell.font.letterSpacing(), 80);
+
+        // The view draws the cell so: the same pixels as the text set in
+        // that font and padding over the cell's background.
+        QStyleOptionViewItem option;
+        option.initFrom(view);
+        option.rect = QRect(QPoint(0, 0), rect.size());
+        option.font = view->font();
+        option.fontMetrics = QFontMetrics(view->font());
+        option.state &= ~QStyle::State_Selected;
+        option.widget = view;
+        QImage drawn(rect.size(), QImage::Format_ARGB32), expected(rect.size(), QImage::Format_ARGB32);
+        drawn.fill(Qt::white);
+        expected.fill(Qt::white);
+        {
+            QPainter p(&drawn);
+            view->itemDelegate()->paint(&p, option, index);
+        }
+        {
+            QPainter p(&expected);
+            QStyleOptionViewItem plain = option;
+            plain.text.clear();
+            plain.features = QStyleOptionViewItem::HasDisplay;
+            view->style()->drawControl(QStyle::CE_ItemViewItem, &plain, &p, view);
+            p.setPen(option.palette.color(QPalette::Active, QPalette::Text));
+            p.setFont(cell.font);
+            p.drawText(option.rect.adjusted(cell.padding, 0, -cell.padding, 0), Qt::AlignLeft | Qt::AlignVCenter,
+                       text);
+        }
+        if (cell.padding == padding && cell.font.letterSpacing() == 0) continue;  // Qt's own drawing
+        EXPECT_TRUE(drawn == expected);
+    }
+}
