@@ -88,9 +88,8 @@ private:
 
 // Places `text` within `room` pixels: blanks (ordinary and ideographic
 // spaces) are narrowed first, down to a quarter of their width, then the
-// letters are set closer, down to 80%. Empty when the text fits as it is or
-// needs a real layout; the last run may still overflow when the bounds are
-// not enough.
+// letters are set closer, down to 80%. Empty when the text fits as it is,
+// needs a real layout, or cannot fit within those bounds.
 std::vector<LabelWidget::Run> FitRuns(const QFont& font, const QString& text, qreal room);
 
 // How a grid cell's text is drawn: its font (letter spacing included) and

@@ -142,7 +142,9 @@ std::vector<LabelWidget::Run> FitRuns(const QFont& font, const QString& text, qr
             runs.push_back({piece.text, x, inkFont});
             x += letterScale < 1 ? inkMetrics.horizontalAdvance(piece.text) : piece.width;
         }
-        if (x <= room || letterScale - 0.005 < kLeastLetters) return runs;
+        if (x <= room) return runs;
+        // Far too long: drawn as it is, as any label would be.
+        if (letterScale - 0.005 < kLeastLetters) return {};
         letterScale -= 0.005;
     }
 }
@@ -196,18 +198,19 @@ void TLabel::SetWidth(int v) {
 void TLabel::TextMetricsChanged() {
     if (!widget_) return;
     const QString text = label()->text();
+    const int room = autoSize_ ? designedWidth_ : width_;
+    std::vector<LabelWidget::Run> runs;
+    if (room > 0) runs = FitRuns(widget_->font(), text, room);
     if (autoSize_) {
         const QSize size = NeedsLayout(text) ? widget_->sizeHint() : AdvancesFor(font_).Measure(text);
-        // A caption wider at our font than the layout allowed keeps the
-        // layout's width and is set closer, so that it does not run under
-        // the controls beside it.
-        width_ = designedWidth_ > 0 ? std::min(size.width(), designedWidth_) : size.width();
+        // A caption that misses the layout's width narrowly at our font keeps
+        // that width and is set closer, so that it does not run under the
+        // controls beside it; one far too long grows the label as usual.
+        width_ = runs.empty() ? size.width() : designedWidth_;
         height_ = size.height();
         ApplyGeometry();
     }
-    const int room = autoSize_ ? designedWidth_ : width_;
-    static_cast<LabelWidget*>(widget_)->SetRuns(room > 0 ? FitRuns(widget_->font(), text, room)
-                                                         : std::vector<LabelWidget::Run>());
+    static_cast<LabelWidget*>(widget_)->SetRuns(std::move(runs));
 }
 
 // ---- Typed text ---------------------------------------------------------------

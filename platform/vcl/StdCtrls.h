@@ -27,8 +27,8 @@ public:
     bool AutoSize() const { return autoSize_; }
     void SetAutoSize(bool v);
     // A width given by the layout is kept as the room for the caption: one
-    // that is wider at our font is drawn closer together to fit it (the
-    // caption itself is unchanged).
+    // that misses it narrowly at our font is drawn closer together to fit it
+    // (the caption itself is unchanged); one far too long is drawn as usual.
     void SetWidth(int v) override;
 
 protected:

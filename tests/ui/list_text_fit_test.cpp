@@ -145,3 +145,29 @@ TEST_F(EventsTest, GridCellsThatMissTheirColumnNarrowlyShowWholeAndLongNamesAreC
         EXPECT_TRUE(drawn == expected);
     }
 }
+
+// Only a near miss is set closer: a caption far past its width is drawn as
+// any auto-sized label is, whole, and a shorter one takes its own width.
+TEST_F(EventsTest, LabelsSetCloserOnlyANearMissOfTheirWidth) {
+    StartWith({});
+    auto* label = new TLabel(Form3);
+    label->SetBounds(0, 0, 64, 12);
+    const struct {
+        const char* name;
+        const char* caption;
+        bool fitted;
+    } kCases[] = {
+        {"near_miss", "2024/12/24", true},
+        {"far_too_long", "2024/12/24 09:30:00", false},
+        {"short", "Y,60", false},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        label->SetCaption(c.caption);
+        const bool fitted = !static_cast<vcl_qt::LabelWidget*>(label->Widget())->Runs().empty();
+        EXPECT_EQ(fitted, c.fitted);
+        if (c.fitted) EXPECT_EQ(label->Width(), 64);
+        // Whole within the label (its auto-size rounds each advance).
+        EXPECT_LE(InkEnd(label), label->Width() + 1);
+    }
+}
