@@ -78,4 +78,20 @@ void BM_GridSortExchanges(benchmark::State& state) {
 }
 BENCHMARK(BM_GridSortExchanges)->Unit(benchmark::kMillisecond);
 
+// One repaint of the rows in view, their dates either wider than the column
+// at our font (set closer) or not (drawn as Qt draws them): what the cells'
+// fit costs a frame.
+void BM_GridRepaintRows(benchmark::State& state) {
+    GridWindow w;
+    const AnsiString date = state.range(0) ? "2024/05/11" : "24/05/11";
+    for (int r = 0; r < kRows; ++r) {
+        w.WriteRow(r, r);
+        w.grid->SetCell(1, r, date);
+    }
+    Application->ProcessMessages();
+    for (auto _ : state) w.grid->Widget()->repaint();
+    state.SetLabel(state.range(0) ? "dates set closer" : "dates as they are");
+}
+BENCHMARK(BM_GridRepaintRows)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
 }  // namespace
