@@ -16,7 +16,6 @@
 #include <QTimer>
 
 #include <algorithm>
-#include <cmath>
 
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/QtWidgets_p.h"
@@ -124,11 +123,12 @@ public:
 
 private:
     // The usual text width is all most cells need; the fit is worked out
-    // only for a text wider than its cell, and kept per text and width.
+    // only for a text wider than its cell, and kept per text, width and
+    // font.
     CellText Fit(const QStyleOptionViewItem& opt, int padding) const {
         const qreal width = opt.fontMetrics.horizontalAdvance(opt.text);
         if (width <= opt.rect.width() - 2 * padding) return CellText{opt.font, padding, true};
-        const QString key = opt.text + QChar(0) + QString::number(opt.rect.width());
+        const QString key = opt.text + QChar(0) + QString::number(opt.rect.width()) + QChar(0) + opt.font.key();
         auto it = fits_.find(key);
         if (it == fits_.end()) {
             if (fits_.size() > 4096) fits_.clear();
