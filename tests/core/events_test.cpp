@@ -19,6 +19,7 @@
 #include "platform/SysUtils.h"
 
 #include "tests/common/FullDisk.h"
+#include "tests/common/Sandbox.h"
 
 namespace {
 
@@ -179,17 +180,9 @@ std::string Line(int i) {
 // Each test runs in a fresh, empty current directory.
 class DataFileTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/vorn-events-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir_ = pattern;
-        old_ = std::filesystem::current_path();
-        std::filesystem::current_path(dir_);
-    }
-    void TearDown() override {
-        std::filesystem::current_path(old_);
-        std::filesystem::remove_all(dir_);
-    }
+    sandbox::TempDir temp_{"vorn-events"};
+    const std::string dir_ = temp_.Path();
+    sandbox::ScopedCwd cwd_{dir_};
 
     // Loads `bytes` as the data file into a fresh form.
     TestForm& Load(const std::string& bytes) {
@@ -207,7 +200,6 @@ protected:
 
     std::unique_ptr<TestForm> form_ = std::make_unique<TestForm>();
     AnsiString error_;
-    std::filesystem::path dir_, old_;
 };
 
 TEST_F(DataFileTest, NoFileLeavesTheTableAlone) {
