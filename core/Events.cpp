@@ -37,10 +37,6 @@ int CountChar(const std::string& text, char c) {
     return count;
 }
 
-void StripNewline(std::string& text) {
-    if (!text.empty() && text.back() == '\n') text.pop_back();
-}
-
 namespace {
 
 // Field k (1-based) of `text`: k - 1 times drop everything up to and

@@ -32,13 +32,8 @@ private:
 class TStatusBar : public TWinControl {
 public:
     explicit TStatusBar(TWinControl* parent);
-    bool SimplePanel() const { return simplePanel_; }
-    void SetSimplePanel(bool v) { simplePanel_ = v; }
 
 protected:
     void ApplyGeometry() override;
     void ParentClientResized() override;
-
-private:
-    bool simplePanel_ = false;
 };

@@ -27,7 +27,7 @@ using TestForm = WindowlessState;
 
 // ---- Byte helpers and lines ---------------------------------------------------
 
-TEST(ByteHelpers, CutKeepFindCountStrip) {
+TEST(ByteHelpers, CutKeepFindCount) {
     std::string s = "abc,def";
     CutAt(s, -1);
     EXPECT_EQ(s, "abc,def");  // separator absent: unchanged
@@ -41,14 +41,6 @@ TEST(ByteHelpers, CutKeepFindCountStrip) {
     EXPECT_EQ(FindChar("abc,def,", ','), 4);
     EXPECT_EQ(FindChar("abc", ','), 0);
     EXPECT_EQ(CountChar("a,b,,c", ','), 3);
-    s = "line\n";
-    StripNewline(s);
-    EXPECT_EQ(s, "line");
-    StripNewline(s);
-    EXPECT_EQ(s, "line");  // one line feed at most, only a line feed
-    s = "";
-    StripNewline(s);
-    EXPECT_EQ(s, "");
     // Bytes, not characters: a Shift-JIS trail byte can be a backslash.
     EXPECT_EQ(FindChar("表", '\\'), 2);
 }
