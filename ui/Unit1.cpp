@@ -137,10 +137,10 @@ TLabel* TForm1::UnitLabel(int index) const {
     return labels[index];
 }
 
-void TForm1::FormCreate(TObject* Sender) {
+void TForm1::FormCreate(TObject* /*Sender*/) {
     RemoveLegacySettings();
     sortNeeded = 0;
-    dispModeBackup = 127;
+    dispModeBackup = kAllUnitLines;
     passCount = 0;
     ReadSettings(*this);
     dataChanged = 0;
@@ -186,7 +186,7 @@ void TForm1::ApplySortRule() {
     }
 }
 
-void TForm1::FormActivate(TObject* Sender) {
+void TForm1::FormActivate(TObject* /*Sender*/) {
     ComputeEnd(*this, currentDuration, currentOption);
     Timer1->SetEnabled(true);
     startTime = EncodeDate(startParts.year, startParts.month, startParts.day) +
@@ -236,7 +236,7 @@ void TForm1::FormActivate(TObject* Sender) {
     Form4->RadioButton2->SetChecked(false);
 }
 
-void TForm1::Timer1Timer(TObject* Sender) {
+void TForm1::Timer1Timer(TObject* /*Sender*/) {
     beforeStart = 0;
     nowTime = Now();
     workText = FormatDateTime(kDateTimePattern, nowTime);
@@ -307,9 +307,9 @@ void TForm1::ShowUnitLines() {
     }
 }
 
-void TForm1::FormDeactivate(TObject* Sender) { savedName = Label1->Caption(); }
+void TForm1::FormDeactivate(TObject* /*Sender*/) { savedName = Label1->Caption(); }
 
-void TForm1::FormCloseQuery(TObject* Sender, bool& CanClose) {
+void TForm1::FormCloseQuery(TObject* /*Sender*/, bool& CanClose) {
     WriteSettings(*this);
     AnsiString reason;
     if (SaveEvents(*this, reason)) return;
@@ -322,9 +322,9 @@ void TForm1::FormCloseQuery(TObject* Sender, bool& CanClose) {
         CanClose = false;
 }
 
-void TForm1::Button1Click(TObject* Sender) {
+void TForm1::Button1Click(TObject* /*Sender*/) {
     dispModeBackup = dispMode;
     Form4->Show();
 }
 
-void TForm1::Button2Click(TObject* Sender) { Form3->Show(); }
+void TForm1::Button2Click(TObject* /*Sender*/) { Form3->Show(); }
