@@ -30,6 +30,7 @@ case $SHOT in /*) ;; *) SHOT=$WORKDIR/$SHOT ;; esac
 # shellcheck source=xsession.sh
 source "$ROOT/scripts/xsession.sh"
 VORN_PID=
+# shellcheck disable=SC2317  # reached through the EXIT trap
 cleanup() {
   if [ -n "$VORN_PID" ]; then
     kill -KILL "$VORN_PID" 2>/dev/null || true
