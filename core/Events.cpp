@@ -57,7 +57,7 @@ std::string Field(const std::string& text, char sep, int k, bool last) {
 
 // ---- Lines ------------------------------------------------------------------
 
-void ParseEventLine(MainWindowState& form, dat& entry, int index) {
+void ParseEventLine(MainWindowState& /*form*/, dat& entry, int /*index*/) {
     std::string& line = entry.line.str();
     if (CountChar(line, ',') == 2) line += ", ,0";
     entry.dateText = Field(line, ',', 1, false);
