@@ -7,14 +7,13 @@
 
 int main(int argc, char** argv) {
     std::setlocale(LC_ALL, "");
-    LoadRegionalSettingsFromLocale();
     TApplication application;
-    try {
-        Application->Initialize(argc, argv);
+    // An error that escapes is written to stderr, shown where it still can
+    // be, and makes the exit status a failure.
+    return application.Execute([&] {
+        LoadRegionalSettingsFromLocale();
+        application.Initialize(argc, argv);
         CreateProgramForms();
-        Application->Run();
-    } catch (const Exception& e) {
-        Application->ShowException(e);
-    }
-    return 0;
+        application.Run();
+    });
 }

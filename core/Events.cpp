@@ -1,9 +1,6 @@
 #include "core/Events.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 #include <string>
 #include <utility>
 #include <vector>
@@ -112,32 +109,11 @@ bool EventStartIsValid(const dat& entry, AnsiString& reason) {
 
 // ---- The file ---------------------------------------------------------------
 
-namespace {
-
-// The whole file as bytes; false when it cannot be opened or read, with the
-// system's reason in `error` unless the file simply does not exist.
-bool ReadWholeFile(const char* path, std::string& out, AnsiString& error) {
-    std::FILE* f = std::fopen(path, "rb");
-    if (!f) {
-        if (errno != ENOENT) error = LocaleTextToAnsi(std::strerror(errno));
-        return false;
-    }
-    out.clear();
-    char chunk[65536];
-    std::size_t got = 0;
-    while ((got = std::fread(chunk, 1, sizeof chunk, f)) > 0) out.append(chunk, got);
-    const int readError = std::ferror(f) ? errno : 0;
-    std::fclose(f);
-    if (readError != 0) error = LocaleTextToAnsi(std::strerror(readError));
-    return readError == 0;
-}
-
-}  // namespace
-
 bool LoadEvents(MainWindowState& form) {
-    std::string bytes;
-    form.dataFileError = AnsiString();
-    if (!ReadWholeFile(kDataFileName, bytes, form.dataFileError)) return false;
+    const FileBytes file = ReadWholeFile(kDataFileName);
+    form.dataFileError = file.status.Error();
+    if (!file.bytes) return false;
+    const std::string& bytes = *file.bytes;
 
     form.keptLines.clear();
     int count = 0;
@@ -190,8 +166,6 @@ namespace {
 constexpr int kListedLines = 10;
 constexpr std::size_t kShownBytes = 80;
 
-bool IsCp932LeadByte(unsigned char b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
-
 // The line as the message shows it: control bytes (a NUL would end the text
 // early) become '?', and a long line is shortened on a character boundary.
 std::string ShownText(const std::string& line) {
@@ -235,13 +209,12 @@ AnsiString DescribeUnreadableLines(const MainWindowState& form) {
     return text;
 }
 
-bool SaveEvents(MainWindowState& form, AnsiString& error) {
+Result SaveEvents(MainWindowState& form) {
     // A file that exists but could not be read may still hold the user's
     // events: neither replace nor delete it.
     if (!form.dataFileError.IsEmpty()) {
-        if (form.dataChanged != 1) return true;
-        error = "起動時に読めなかったファイルは上書きしません（" + form.dataFileError + "）";
-        return false;
+        if (form.dataChanged != 1) return Result::Success();
+        return Result::Failure("起動時に読めなかったファイルは上書きしません（" + form.dataFileError + "）");
     }
     const bool nothingToKeep = form.eventCount <= 0 && form.keptLines.empty();
     if (form.dataChanged == 1 && !nothingToKeep) {
@@ -254,10 +227,11 @@ bool SaveEvents(MainWindowState& form, AnsiString& error) {
             content += kept.bytes;
             content += "\r\n";
         }
-        if (!WriteFileAtomically(kDataFileName, content, error)) return false;
+        Result written = WriteFileAtomically(kDataFileName, content);
+        if (!written) return written;
     }
     // An empty table leaves no file behind: the next start takes the default
     // event. A failure (no such file) means there is nothing to remove.
     if (nothingToKeep) DeleteFileA(kDataFileName);
-    return true;
+    return Result::Success();
 }

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/State.h"
+#include "platform/Result.h"
 
 using dat = MainWindowState::dat;
 
@@ -58,6 +59,6 @@ AnsiString DescribeUnreadableLines(const MainWindowState& form);
 // followed by CR LF, replacing the file in one atomic step; with dataChanged
 // 0 the file is not touched. Deletes the file (a failure is ignored) when the
 // table is empty and no kept line remains; kept lines are never deleted.
-// Returns false when the file could not be written, with the system's reason
-// in `error`; the file on disk is then untouched.
-bool SaveEvents(MainWindowState& form, AnsiString& error);
+// A failure, with the system's reason, when the file could not be written;
+// the file on disk is then untouched.
+Result SaveEvents(MainWindowState& form);

@@ -2,13 +2,22 @@
 
 #include <cstdint>
 
+#include "platform/Calendar.h"
 #include "platform/SysUtils.h"
 #include "platform/Timer.h"
 
 const std::int32_t DaysInMonth[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
 
-int IsLeapYear(Word year) {
-    return ((year % 4 == 0 && year % 100 != 0) || year % 400 == 0) ? 1 : 0;
+int IsLeapYear(Word year) { return IsGregorianLeapYear(year) ? 1 : 0; }
+
+TDateTime EncodeParts(const DateParts& p) {
+    return EncodeDate(p.year, p.month, p.day) + EncodeTime(p.hour, p.minute, p.second, p.millisecond);
+}
+
+void DecodeParts(TDateTime t, DateParts& p) {
+    DecodeDate(t, p.year, p.month, p.day);
+    p.dayOfWeek = DayOfWeek(t);
+    DecodeTime(t, p.hour, p.minute, p.second, p.millisecond);
 }
 
 namespace {
@@ -44,11 +53,19 @@ void CarryHours(DateParts& p) {
     }
 }
 
-TDateTime EncodeParts(const DateParts& p) {
-    return EncodeDate(p.year, p.month, p.day) + EncodeTime(p.hour, p.minute, p.second, p.millisecond);
+bool IsLeapDay(const DateParts& p) { return p.month == 2 && p.day == 29; }
+
+// A 29 February of a common year: the computation holds it as 1 March.
+bool IsHeldAsFirstOfMarch(const DateParts& p) { return IsLeapDay(p) && IsLeapYear(p.year) != 1; }
+
+void HoldAsFirstOfMarch(DateParts& p) {
+    p.month = 3;
+    p.day = 1;
 }
 
-bool IsLeapDay(const DateParts& p) { return p.month == 2 && p.day == 29; }
+bool SameDate(const DateParts& a, const DateParts& b) {
+    return a.year == b.year && a.month == b.month && a.day == b.day;
+}
 
 // ---- Jumping ahead -----------------------------------------------------------
 // Stepping one period at a time would take millions of steps for a daily
@@ -58,28 +75,12 @@ bool IsLeapDay(const DateParts& p) { return p.month == 2 && p.day == 29; }
 // one at a time. Only the state the steps would reach is set here; the loop
 // in ComputeOccurrence carries on from it exactly as it would have.
 
-// Days since 1 March of year 0 of the proleptic Gregorian calendar.
-std::int64_t DayNumber(std::int64_t y, unsigned m, unsigned d) {
-    y -= m <= 2;
-    const std::int64_t era = (y >= 0 ? y : y - 399) / 400;
-    const unsigned yoe = static_cast<unsigned>(y - era * 400);
-    const unsigned doy = (153 * (m > 2 ? m - 3 : m + 9) + 2) / 5 + d - 1;
-    const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-    return era * 146097 + static_cast<std::int64_t>(doe);
-}
-
-void DateOfDayNumber(std::int64_t z, DateParts& p) {
-    const std::int64_t era = (z >= 0 ? z : z - 146096) / 146097;
-    const unsigned doe = static_cast<unsigned>(z - era * 146097);
-    const unsigned yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-    const unsigned doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-    const unsigned mp = (5 * doy + 2) / 153;
-    const unsigned d = doy - (153 * mp + 2) / 5 + 1;
-    const unsigned m = mp < 10 ? mp + 3 : mp - 9;
-    const std::int64_t y = static_cast<std::int64_t>(yoe) + era * 400 + (m <= 2);
-    p.year = static_cast<Word>(y);
-    p.month = static_cast<Word>(m);
-    p.day = static_cast<Word>(d);
+// The date `days` days after 1970-01-01 into the parts' date fields.
+void SetDate(DateParts& p, std::int64_t days) {
+    const CivilDate date = CivilFromDays(days);
+    p.year = static_cast<Word>(date.year);
+    p.month = static_cast<Word>(date.month);
+    p.day = static_cast<Word>(date.day);
 }
 
 struct StepState {
@@ -99,10 +100,9 @@ StepState StateAfter(const DateParts& s, char option, std::int64_t n) {
         // Only the year moves; a 29 February is held as 1 March in common
         // years and comes back in leap years.
         p.year = static_cast<Word>(s.year + n);
-        if (IsLeapDay(s) && IsLeapYear(p.year) != 1) {
+        if (IsHeldAsFirstOfMarch(p)) {
             out.leapDayMoved = 1;
-            p.month = 3;
-            p.day = 1;
+            HoldAsFirstOfMarch(p);
         }
         break;
     case 'M': {
@@ -121,10 +121,10 @@ StepState StateAfter(const DateParts& s, char option, std::int64_t n) {
     case 'D':
         // One calendar day a step, except that a 29 February of a common
         // year (already counted as 1 March) becomes 1 March on the first.
-        if (IsLeapDay(s) && IsLeapYear(s.year) != 1)
-            DateOfDayNumber(DayNumber(s.year, 3, 1) + (n - 1), p);
+        if (IsHeldAsFirstOfMarch(s))
+            SetDate(p, DaysFromCivil(s.year, 3, 1) + (n - 1));
         else
-            DateOfDayNumber(DayNumber(s.year, s.month, s.day) + n, p);
+            SetDate(p, DaysFromCivil(s.year, s.month, s.day) + n);
         break;
     default:
         break;
@@ -149,11 +149,11 @@ std::int64_t StepsToJump(const DateParts& s, char option, const DateParts& now) 
             (static_cast<std::int64_t>(s.year) * 12 + (s.month - 1)) - 1;
         break;
     case 'D': {
-        const std::int64_t today = DayNumber(now.year, now.month, now.day);
-        if (IsLeapDay(s) && IsLeapYear(s.year) != 1)
-            n = today - DayNumber(s.year, 3, 1);
+        const std::int64_t today = DaysFromCivil(now.year, now.month, now.day);
+        if (IsHeldAsFirstOfMarch(s))
+            n = today - DaysFromCivil(s.year, 3, 1);
         else
-            n = today - DayNumber(s.year, s.month, s.day) - 1;
+            n = today - DaysFromCivil(s.year, s.month, s.day) - 1;
         break;
     }
     default:
@@ -215,91 +215,102 @@ void ComputeEnd(MainWindowState& form, std::int32_t duration, char option) {
     form.endTime = EncodeParts(e);
 }
 
-void ComputeOccurrence(MainWindowState& form, MainWindowState::dat& entry) {
-    form.passCount = 0;
-    form.leapDayMoved = 0;
-    form.monthDayOverflow = 0;
-    const TimerPause pause(form.occurrenceTimer);
+namespace {
 
+void TakeNow(MainWindowState& form) {
     form.nowTime = Now();
-    DateParts& now = form.nowParts;
-    DecodeDate(form.nowTime, now.year, now.month, now.day);
-    now.dayOfWeek = DayOfWeek(form.nowTime);
-    DecodeTime(form.nowTime, now.hour, now.minute, now.second, now.millisecond);
+    DecodeParts(form.nowTime, form.nowParts);
+}
 
+// The stored start as a moment. A 29 February of a common year counts as
+// 1 March; the parts keep it.
+TDateTime StoredStartTime(const DateParts& p) {
+    if (!IsHeldAsFirstOfMarch(p)) return EncodeParts(p);
+    DateParts held = p;
+    HoldAsFirstOfMarch(held);
+    return EncodeParts(held);
+}
+
+void StepYear(MainWindowState& form) {
     DateParts& p = form.startParts;
-    const char option = entry.option;
-    // A 29 February of a common year counts as 1 March; the parts keep it.
-    if (IsLeapYear(p.year) != 1 && IsLeapDay(p))
-        form.startTime = EncodeDate(p.year, 3, 1) + EncodeTime(p.hour, p.minute, p.second, p.millisecond);
-    else
-        form.startTime = EncodeParts(p);
-
-    // Any other option byte recurs never: it is taken as a one-off.
-    if (form.startTime - form.nowTime < 0 && Recurs(option)) JumpAhead(form, option);
-
-    for (;;) {
-        // An occurrence that starts exactly now is the current one.
-        if (form.startTime - form.nowTime >= 0) break;
-        if (!Recurs(option)) break;
-        if (option == 'B' && p.year == now.year && p.month == now.month && p.day == now.day) {
-            // The anniversary day itself: counted to its end, the end left
-            // as it was.
-            entry.daysLeft = 0.9999 - (form.nowTime - form.startTime);
-            return;
-        }
-        switch (option) {
-        case 'B':
-        case 'Y':
-            if (form.leapDayMoved == 1) {
-                p.month = 2;
-                p.day = 29;
-                form.leapDayMoved = 0;
-            }
-            Inc(p.year);
-            break;
-        case 'M':
-            if (form.monthDayOverflow > 0) {
-                Inc(p.month, -1);
-                p.day = static_cast<Word>(MonthDays(p.month) + form.monthDayOverflow);
-                form.monthDayOverflow = 0;
-            }
-            Inc(p.month);
-            if (p.month == 13) {
-                Inc(p.year);
-                p.month = 1;
-            }
-            break;
-        case 'D': {
-            Inc(p.day);
-            const int limit = MonthDays(p.month) + ((IsLeapYear(p.year) == 1 && p.month == 2) ? 1 : 0);
-            if (p.day > limit) {
-                Inc(p.month);
-                p.day = 1;
-                if (p.month == 13) {
-                    Inc(p.year);
-                    p.month = 1;
-                    p.day = 1;
-                }
-            }
-            break;
-        }
-        }
-        ++form.passCount;
-        if (IsLeapYear(p.year) != 1 && IsLeapDay(p) && (option == 'Y' || option == 'B')) {
-            form.leapDayMoved = 1;
-            p.month = 3;
-            p.day = 1;
-        }
-        // February counts 28 days here, in leap years too.
-        if (option == 'M' && p.day > MonthDays(p.month)) {
-            form.monthDayOverflow = p.day - MonthDays(p.month);
-            Inc(p.month);
-            p.day = 1;
-        }
-        form.startTime = EncodeParts(p);
+    // A 29 February held as 1 March last year comes back as itself.
+    if (form.leapDayMoved == 1) {
+        p.month = 2;
+        p.day = 29;
+        form.leapDayMoved = 0;
     }
+    Inc(p.year);
+}
 
+void StepMonth(MainWindowState& form) {
+    DateParts& p = form.startParts;
+    // A day the last month lacked fell on the 1st after it: back to the
+    // stored day before counting on.
+    if (form.monthDayOverflow > 0) {
+        Inc(p.month, -1);
+        p.day = static_cast<Word>(MonthDays(p.month) + form.monthDayOverflow);
+        form.monthDayOverflow = 0;
+    }
+    Inc(p.month);
+    if (p.month == 13) {
+        Inc(p.year);
+        p.month = 1;
+    }
+}
+
+void StepDay(DateParts& p) {
+    Inc(p.day);
+    const int limit = MonthDays(p.month) + ((IsLeapYear(p.year) == 1 && p.month == 2) ? 1 : 0);
+    if (p.day > limit) {
+        Inc(p.month);
+        p.day = 1;
+        if (p.month == 13) {
+            Inc(p.year);
+            p.month = 1;
+            p.day = 1;
+        }
+    }
+}
+
+// One period forward from startParts, with the holds that keep a 29
+// February and a month's missing days, and the new startTime.
+void StepOnePeriod(MainWindowState& form, char option) {
+    DateParts& p = form.startParts;
+    switch (option) {
+    case 'B':
+    case 'Y':
+        StepYear(form);
+        break;
+    case 'M':
+        StepMonth(form);
+        break;
+    case 'D':
+        StepDay(p);
+        break;
+    default:
+        break;
+    }
+    ++form.passCount;
+    if ((option == 'Y' || option == 'B') && IsHeldAsFirstOfMarch(p)) {
+        form.leapDayMoved = 1;
+        HoldAsFirstOfMarch(p);
+    }
+    // February counts 28 days here, in leap years too: deliberate, so that a
+    // monthly event of the 29th falls on 1 March every year.
+    if (option == 'M' && p.day > MonthDays(p.month)) {
+        form.monthDayOverflow = p.day - MonthDays(p.month);
+        Inc(p.month);
+        p.day = 1;
+    }
+    form.startTime = EncodeParts(p);
+}
+
+// The end of the occurrence found, the two corrections of passCount and
+// startTime, and the days left.
+void Finish(MainWindowState& form, MainWindowState::dat& entry) {
+    DateParts& p = form.startParts;
+    const DateParts& now = form.nowParts;
+    const char option = entry.option;
     ComputeEnd(form, entry.duration, option);
 
     // The anniversary is today and its time of day is still ahead (or now):
@@ -308,13 +319,39 @@ void ComputeOccurrence(MainWindowState& form, MainWindowState::dat& entry) {
         --form.passCount;
         Inc(p.year, -1);
         // The year before has no 29 February: its anniversary was 1 March.
-        if (IsLeapDay(p) && IsLeapYear(p.year) != 1) {
-            p.month = 3;
-            p.day = 1;
-        }
+        if (IsHeldAsFirstOfMarch(p)) HoldAsFirstOfMarch(p);
         form.startTime = EncodeDate(p.year, p.month, p.day);
     }
     // A one-off running now: not yet one occurrence behind.
     if (form.startTime - form.nowTime < 0 && form.endTime - form.nowTime > 0) --form.passCount;
     entry.daysLeft = form.endTime - form.nowTime;
+}
+
+}  // namespace
+
+void ComputeOccurrence(MainWindowState& form, MainWindowState::dat& entry) {
+    form.passCount = 0;
+    form.leapDayMoved = 0;
+    form.monthDayOverflow = 0;
+    const TimerPause pause(form.occurrenceTimer);
+
+    TakeNow(form);
+    form.startTime = StoredStartTime(form.startParts);
+    const char option = entry.option;
+    // Any other option byte recurs never: it is taken as a one-off.
+    if (form.startTime - form.nowTime < 0 && Recurs(option)) JumpAhead(form, option);
+
+    for (;;) {
+        // An occurrence that starts exactly now is the current one.
+        if (form.startTime - form.nowTime >= 0) break;
+        if (!Recurs(option)) break;
+        if (option == 'B' && SameDate(form.startParts, form.nowParts)) {
+            // The anniversary day itself: counted to its end (0.9999 of a
+            // day, deliberately short of 1), the end left as it was.
+            entry.daysLeft = 0.9999 - (form.nowTime - form.startTime);
+            return;
+        }
+        StepOnePeriod(form, option);
+    }
+    Finish(form, entry);
 }

@@ -8,6 +8,10 @@
 extern const std::int32_t DaysInMonth[12];
 
 int IsLeapYear(Word year);
+// The moment of the parts' date and time; EConvertError when there is none.
+TDateTime EncodeParts(const DateParts& p);
+// All eight fields of `p` from the moment t.
+void DecodeParts(TDateTime t, DateParts& p);
 // endParts and endTime from startParts plus the duration (1439 for 'B').
 void ComputeEnd(MainWindowState& form, std::int32_t duration, char option);
 // Steps form.startParts (the event's stored start) to the current

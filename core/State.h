@@ -56,8 +56,6 @@ public:
     DateParts nowParts;
     DateParts endParts;
     DateParts editParts;
-    double shownDays = 0;
-    double daysToEnd = 0;
     std::array<dat, kCapacity> events{};
     std::int32_t eventCount = 0;
     std::int32_t dataChanged = 0;
@@ -72,11 +70,6 @@ public:
     char currentOption = 0;
     std::int32_t currentDuration = 0;
     std::int32_t sortNeeded = 0;
-    std::int32_t shownWholeDays = 0;
-    std::int32_t shownHours = 0;
-    std::int32_t shownMinutes = 0;
-    std::int32_t shownSeconds = 0;
-    std::int32_t beforeStart = 0;
 
     // Lines of the data file that are not in the table, in file order; they
     // are written back after the table.

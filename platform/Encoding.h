@@ -6,6 +6,10 @@
 
 #include "System.h"
 
+// The first byte of a CP932 double-byte character; the byte after it is its
+// second half whatever its value (it may be a backslash or an ASCII letter).
+constexpr bool IsCp932LeadByte(unsigned char b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
+
 // CP932 bytes to UTF-8. Bytes that are not valid CP932 become U+FFFD.
 std::string Cp932ToUtf8(const std::string& bytes);
 // UTF-8 to CP932. Characters CP932 cannot hold become '?'.

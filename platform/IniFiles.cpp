@@ -3,16 +3,13 @@
 // every other byte; the file is read anew on every call, as it is small.
 #include "IniFiles.h"
 
-#include <cerrno>
-#include <cstdio>
 #include <vector>
 
+#include "Encoding.h"
 #include "SysUtils.h"
 #include "WinApi.h"
 
 namespace {
-
-bool IsLeadByte(unsigned char c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
@@ -31,7 +28,7 @@ bool SameName(const std::string& a, const std::string& b) {
     for (std::size_t i = 0; i < a.size(); ++i) {
         unsigned char x = static_cast<unsigned char>(a[i]);
         unsigned char y = static_cast<unsigned char>(b[i]);
-        if (IsLeadByte(x) && i + 1 < a.size()) {
+        if (IsCp932LeadByte(x) && i + 1 < a.size()) {
             if (x != y || a[i + 1] != b[i + 1]) return false;
             ++i;
             continue;
@@ -48,7 +45,7 @@ bool SameName(const std::string& a, const std::string& b) {
 std::size_t FindByte(const std::string& s, char c) {
     for (std::size_t i = 0; i < s.size(); ++i) {
         if (s[i] == c) return i;
-        if (IsLeadByte(static_cast<unsigned char>(s[i]))) ++i;
+        if (IsCp932LeadByte(static_cast<unsigned char>(s[i]))) ++i;
     }
     return std::string::npos;
 }
@@ -119,20 +116,6 @@ const Line* FindKey(const std::vector<Line>& lines, const SectionSpan& span, con
     return nullptr;
 }
 
-enum class ReadResult { Ok, Missing, Failed };
-
-ReadResult ReadWholeFile(const std::string& path, std::string& out) {
-    out.clear();
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) return errno == ENOENT ? ReadResult::Missing : ReadResult::Failed;
-    char buf[4096];
-    std::size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) out.append(buf, n);
-    bool failed = std::ferror(f) != 0;
-    std::fclose(f);
-    return failed ? ReadResult::Failed : ReadResult::Ok;
-}
-
 }  // namespace
 
 TIniFile::TIniFile(const AnsiString& fileName) : fileName_(fileName) {
@@ -150,9 +133,10 @@ TIniFile::TIniFile(const AnsiString& fileName) : fileName_(fileName) {
 }
 
 AnsiString TIniFile::ReadString(const AnsiString& section, const AnsiString& ident, const AnsiString& def) const {
-    std::string text;
-    if (path_.empty() || ReadWholeFile(path_, text) != ReadResult::Ok) return def;
-    std::vector<Line> lines = SplitLines(text);
+    if (path_.empty()) return def;
+    const FileBytes file = ReadWholeFile(path_);
+    if (!file.bytes) return def;
+    std::vector<Line> lines = SplitLines(*file.bytes);
     SectionSpan span;
     if (!FindSection(lines, Trim(section.str()), span)) return def;
     const Line* key = FindKey(lines, span, Trim(ident.str()));
@@ -173,10 +157,11 @@ bool TIniFile::ReadBool(const AnsiString& section, const AnsiString& ident, bool
 void TIniFile::WriteString(const AnsiString& section, const AnsiString& ident, const AnsiString& value) {
     const AnsiString failure = fileName_ + " に書き込めません";
     if (path_.empty()) throw EIniFileException(failure);
-    std::string text;
     // A file that exists but cannot be read is not overwritten: what other
     // programs keep in it would be lost.
-    if (ReadWholeFile(path_, text) == ReadResult::Failed) throw EIniFileException(failure);
+    FileBytes file = ReadWholeFile(path_);
+    if (!file.status) throw EIniFileException(failure);
+    const std::string text = file.bytes ? std::move(*file.bytes) : std::string();
 
     const std::string sectionName = Trim(section.str());
     const std::string keyName = Trim(ident.str());
@@ -206,8 +191,7 @@ void TIniFile::WriteString(const AnsiString& section, const AnsiString& ident, c
         out += "[" + sectionName + "]\r\n" + keyName + "=" + value.str() + "\r\n";
     }
 
-    AnsiString error;
-    if (!WriteFileAtomically(path_, out, error)) throw EIniFileException(failure);
+    if (!WriteFileAtomically(path_, out)) throw EIniFileException(failure);
 }
 
 void TIniFile::WriteInteger(const AnsiString& section, const AnsiString& ident, int value) {

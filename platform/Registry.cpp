@@ -1,6 +1,8 @@
 // The registry stand-in: an in-memory table, empty unless a test fills it.
 #include "Registry.h"
 
+#include "Encoding.h"
+
 namespace {
 
 // Registry names compare without regard to the case of ASCII letters; the
@@ -9,7 +11,7 @@ std::string Fold(const std::string& s) {
     std::string out = s;
     for (std::size_t i = 0; i < out.size(); ++i) {
         unsigned char c = static_cast<unsigned char>(out[i]);
-        if (((c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC)) && i + 1 < out.size()) {
+        if (IsCp932LeadByte(c) && i + 1 < out.size()) {
             ++i;
         } else if (c >= 'A' && c <= 'Z') {
             out[i] = static_cast<char>(c - 'A' + 'a');

@@ -10,47 +10,12 @@
 #include <string>
 #include <vector>
 
+#include "platform/Calendar.h"
 #include "platform/Encoding.h"
 
 namespace {
 
 constexpr long long kMsPerDay = 86400000LL;
-// 1899-12-30 counted from 1970-01-01 by the day count below.
-constexpr long long kEpochOffset = 25569;
-
-long long FloorDiv(long long a, long long b) {
-    long long q = a / b;
-    if ((a % b != 0) && ((a < 0) != (b < 0))) --q;
-    return q;
-}
-
-// Proleptic Gregorian day count, 0 = 1970-01-01 (era arithmetic: 400-year
-// cycles of 146097 days), so the calendar needs no tables.
-long long DaysFromCivil(long long y, unsigned m, unsigned d) {
-    y -= m <= 2;
-    const long long era = FloorDiv(y, 400);
-    const unsigned yoe = static_cast<unsigned>(y - era * 400);
-    const unsigned doy = (153 * (m > 2 ? m - 3 : m + 9) + 2) / 5 + d - 1;
-    const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-    return era * 146097 + static_cast<long long>(doe) - 719468;
-}
-
-void CivilFromDays(long long z, long long& y, unsigned& m, unsigned& d) {
-    z += 719468;
-    const long long era = FloorDiv(z, 146097);
-    const unsigned doe = static_cast<unsigned>(z - era * 146097);
-    const unsigned yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-    const unsigned doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-    const unsigned mp = (5 * doy + 2) / 153;
-    d = doy - (153 * mp + 2) / 5 + 1;
-    m = mp < 10 ? mp + 3 : mp - 9;
-    y = static_cast<long long>(yoe) + era * 400 + (m <= 2);
-}
-
-int DaysInMonthOf(int year, int month) {
-    static const int days[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    return month == 2 && IsLeapYearGregorian(year) ? 29 : days[month - 1];
-}
 
 // The moment in whole milliseconds; everything that breaks a value down
 // goes through this one rounding so date, time and weekday agree.
@@ -59,7 +24,7 @@ long long ToMilliseconds(TDateTime t) {
     return std::llround(t * static_cast<double>(kMsPerDay));
 }
 
-long long DayNumber(TDateTime t) { return FloorDiv(ToMilliseconds(t), kMsPerDay); }
+long long WholeDays(TDateTime t) { return FloorDiv(ToMilliseconds(t), kMsPerDay); }
 
 // Day 0 (1899-12-30) was a Saturday: 1 = Sunday ... 7 = Saturday.
 int WeekdayOfDay(long long dayNo) {
@@ -79,7 +44,10 @@ Broken BreakDown(TDateTime t) {
     const long long dayNo = FloorDiv(ms, kMsPerDay);
     long long inDay = ms - dayNo * kMsPerDay;
     Broken b{};
-    CivilFromDays(dayNo - kEpochOffset, b.year, b.month, b.day);
+    const CivilDate date = CivilFromDays(dayNo - kEpochOffset);
+    b.year = date.year;
+    b.month = date.month;
+    b.day = date.day;
     b.hour = static_cast<int>(inDay / 3600000);
     inDay %= 3600000;
     b.minute = static_cast<int>(inDay / 60000);
@@ -154,13 +122,11 @@ void SetMonotonicSource(std::function<std::int64_t()> source) { InstalledMonoton
 
 // ---- Encoding and decoding ---------------------------------------------
 
-bool IsLeapYearGregorian(int year) {
-    return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-}
+bool IsLeapYearGregorian(int year) { return IsGregorianLeapYear(year); }
 
 bool TryEncodeDate(Word year, Word month, Word day, TDateTime& out) {
     if (year < 1 || year > 9999 || month < 1 || month > 12 || day < 1 ||
-        day > DaysInMonthOf(year, month))
+        day > DaysInCivilMonth(year, month))
         return false;
     out = static_cast<double>(DaysFromCivil(year, month, day) + kEpochOffset);
     return true;
@@ -203,7 +169,7 @@ void DecodeTime(TDateTime t, Word& hour, Word& min, Word& sec, Word& msec) {
     msec = static_cast<Word>(b.msec);
 }
 
-int DayOfWeek(TDateTime t) { return WeekdayOfDay(DayNumber(t)); }
+int DayOfWeek(TDateTime t) { return WeekdayOfDay(WholeDays(t)); }
 
 // ---- Regional settings ---------------------------------------------------
 
@@ -273,8 +239,6 @@ RegionalSettings JapaneseRegionalSettings() {
 // ---- Formatting -----------------------------------------------------------
 
 namespace {
-
-bool IsCp932LeadByte(unsigned char c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }
 
 char Lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 

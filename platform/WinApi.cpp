@@ -13,11 +13,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <utility>
+#include <vector>
+
 #include "Encoding.h"
 
 namespace {
-
-bool IsCp932LeadByte(unsigned char c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }
 
 bool IsDirectory(const std::string& path) {
     struct stat st;
@@ -146,6 +147,15 @@ std::optional<std::string> MapWindowsPath(const AnsiString& path) {
     return out;
 }
 
+AnsiString GetCurrentDir() {
+    std::vector<char> buffer(256);
+    while (getcwd(buffer.data(), buffer.size()) == nullptr) {
+        if (errno != ERANGE) return AnsiString();
+        buffer.resize(buffer.size() * 2);
+    }
+    return LocaleTextToAnsi(buffer.data());
+}
+
 bool DeleteFileA(const AnsiString& path) {
     std::optional<std::string> mapped = MapWindowsPath(path);
     return mapped && unlink(mapped->c_str()) == 0;
@@ -163,7 +173,34 @@ bool FileOpensForReading(const AnsiString& path) {
     return isFile;
 }
 
-bool WriteFileAtomically(const std::string& path, const std::string& content, AnsiString& error) {
+namespace {
+
+Result SystemFailure(int error) { return Result::Failure(LocaleTextToAnsi(std::strerror(error))); }
+
+}  // namespace
+
+FileBytes ReadWholeFile(const std::string& path) {
+    FileBytes out;
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) {
+        if (errno != ENOENT) out.status = SystemFailure(errno);
+        return out;
+    }
+    std::string bytes;
+    char chunk[65536];
+    std::size_t got = 0;
+    while ((got = std::fread(chunk, 1, sizeof chunk, f)) > 0) bytes.append(chunk, got);
+    const int readError = std::ferror(f) ? errno : 0;
+    std::fclose(f);
+    if (readError != 0) {
+        out.status = SystemFailure(readError);
+    } else {
+        out.bytes = std::move(bytes);
+    }
+    return out;
+}
+
+Result WriteFileAtomically(const std::string& path, const std::string& content) {
     std::string target = path;
     int fd = -1;
     std::string temp;
@@ -171,8 +208,7 @@ bool WriteFileAtomically(const std::string& path, const std::string& content, An
         int saved = errno;
         if (fd >= 0) close(fd);
         if (!temp.empty()) unlink(temp.c_str());
-        error = LocaleTextToAnsi(std::strerror(saved));
-        return false;
+        return SystemFailure(saved);
     };
 
     if (!ResolveLinks(target)) return fail();
@@ -208,5 +244,5 @@ bool WriteFileAtomically(const std::string& path, const std::string& content, An
         fsync(dfd);
         close(dfd);
     }
-    return true;
+    return Result::Success();
 }

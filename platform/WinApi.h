@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "Result.h"
 #include "System.h"
 
 // Stands in for the Windows directory: $XDG_CONFIG_HOME, or ~/.config when
@@ -22,6 +23,11 @@ std::string SettingsDirectory();
 // A 0x5C that is the second byte of a CP932 character is no separator.
 std::optional<std::string> MapWindowsPath(const AnsiString& path);
 
+// The process's current folder as CP932 text, without a trailing separator
+// (except the root, "/"); empty when it cannot be found (removed, or no
+// longer reachable).
+AnsiString GetCurrentDir();
+
 // Deletes a file given a Windows path; false when it could not (or the path
 // maps to nothing).
 bool DeleteFileA(const AnsiString& path);
@@ -36,6 +42,16 @@ bool FileOpensForReading(const AnsiString& path);
 // until the rename, whatever happens before it, and no temporary is left
 // behind. An existing file's permission bits are kept (a new file gets 0666
 // less the umask); a symbolic link stays a link and its target is replaced.
-// On failure returns false and sets `error` to the system's reason (locale
-// text converted to CP932).
-bool WriteFileAtomically(const std::string& path, const std::string& content, AnsiString& error);
+// On failure the result holds the system's reason (locale text converted to
+// CP932).
+Result WriteFileAtomically(const std::string& path, const std::string& content);
+
+// A whole file read in one go.
+struct FileBytes {
+    // A failure when the file exists but could not be opened or read.
+    Result status = Result::Success();
+    // Empty when there is no such file, or on failure.
+    std::optional<std::string> bytes;
+};
+// Reads the file at a path of this system (no Windows path mapping).
+FileBytes ReadWholeFile(const std::string& path);

@@ -1,15 +1,13 @@
 #include "ui/Unit1.h"
 
-#include <unistd.h>
-
-#include <cmath>
 #include <string>
 
+#include "core/Countdown.h"
 #include "core/Events.h"
 #include "core/Occurrence.h"
 #include "core/Settings.h"
-#include "platform/Encoding.h"
 #include "platform/SysUtils.h"
+#include "platform/WinApi.h"
 #include "ui/Unit3.h"
 #include "ui/Unit4.h"
 
@@ -43,18 +41,10 @@ TLabel* MakeLabel(TWinControl* parent, const char* name, int left, int top, cons
     return l;
 }
 
-void BreakDown(TDateTime t, DateParts& p) {
-    DecodeDate(t, p.year, p.month, p.day);
-    p.dayOfWeek = DayOfWeek(t);
-    DecodeTime(t, p.hour, p.minute, p.second, p.millisecond);
-}
-
 AnsiString DataFileDisplayPath() {
-    char cwd[4096];
-    if (!getcwd(cwd, sizeof cwd)) return kDataFileName;
-    std::string path = cwd;
-    if (path.empty() || path.back() != '/') path += '/';
-    return LocaleTextToAnsi(path.c_str()) + kDataFileName;
+    const AnsiString folder = GetCurrentDir();
+    if (folder.IsEmpty()) return kDataFileName;
+    return folder + (folder.str().back() == '/' ? "" : "/") + kDataFileName;
 }
 
 }  // namespace
@@ -189,8 +179,7 @@ void TForm1::ApplySortRule() {
 void TForm1::FormActivate(TObject* /*Sender*/) {
     ComputeEnd(*this, currentDuration, currentOption);
     Timer1->SetEnabled(true);
-    startTime = EncodeDate(startParts.year, startParts.month, startParts.day) +
-                EncodeTime(startParts.hour, startParts.minute, startParts.second, startParts.millisecond);
+    startTime = EncodeParts(startParts);
     startParts.dayOfWeek = DayOfWeek(startTime);
     Label1->SetCaption(currentName);
 
@@ -241,7 +230,7 @@ void TForm1::Timer1Timer(TObject* /*Sender*/) {
     nowTime = Now();
     workText = FormatDateTime(kDateTimePattern, nowTime);
     Edit2->SetText(workText);
-    BreakDown(nowTime, nowParts);
+    DecodeParts(nowTime, nowParts);
     workText = FormatDateTime(kDateTimePattern, startTime);
     Edit1->SetText(workText);
 
@@ -250,45 +239,23 @@ void TForm1::Timer1Timer(TObject* /*Sender*/) {
 
     // The count or the age joins the name once per computation.
     if (passCount > 0) {
-        if (currentOption == 'B')
-            currentName = currentName + "（満" + IntToStr(passCount) + "歳）";
-        else
-            currentName = IntToStr(passCount + 1) + "回目の" + currentName;
+        currentName = NameWithCount(currentName, currentOption, passCount);
         Label1->SetCaption(currentName);
         passCount = 0;
     }
 
-    const bool plain = currentOption == 'B' || shownDays == daysToEnd;
-    if (shownDays < 0 && daysToEnd >= 0) {
-        if (currentOption == 'B')
-            Label3->SetCaption("祝！" + currentName + " おめでとう！");
-        else
-            Label3->SetCaption("ただいま " + currentName + " 真っ最中...");
-        shownDays = -shownDays;
-    } else if (shownDays >= 0) {
-        Label3->SetCaption(currentName + (plain ? "まであと..." : "開始まであと..."));
-        beforeStart = 1;
-    } else {
-        if (plain) {
-            Label3->SetCaption(currentName + "からすでに...");
-            shownDays = -shownDays;
-        } else {
-            Label3->SetCaption(currentName + "終了からすでに...");
-            shownDays = -daysToEnd;
-        }
-    }
+    const Countdown countdown = CountdownAt(shownDays, daysToEnd, currentOption);
+    Label3->SetCaption(StatusPhrase(countdown, currentOption, currentName));
+    shownDays = countdown.days;
+    beforeStart = countdown.phase == CountdownPhase::BeforeStart ? 1 : 0;
 
     if (dispMode == 0) {
-        shownWholeDays = static_cast<std::int32_t>(std::floor(shownDays));
-        const double hours = (shownDays - shownWholeDays) * 24;
-        shownHours = static_cast<std::int32_t>(std::floor(hours));
-        shownMinutes = static_cast<std::int32_t>(std::floor((hours - shownHours) * 60));
-        // The seconds come from the clock, so they tick in step with Edit2.
-        shownSeconds = beforeStart == 1 ? startParts.second - nowParts.second
-                                        : nowParts.second - startParts.second;
-        if (shownSeconds < 0) shownSeconds += 60;
-        workText = IntToStr(shownWholeDays) + "日 " + IntToStr(shownHours) + "時間 " +
-                   IntToStr(shownMinutes) + "分 " + IntToStr(shownSeconds) + "秒";
+        const CompactSplit split = SplitCompact(shownDays, beforeStart == 1, startParts.second, nowParts.second);
+        shownWholeDays = split.days;
+        shownHours = split.hours;
+        shownMinutes = split.minutes;
+        shownSeconds = split.seconds;
+        workText = CompactLine(split);
         Label11->SetCaption(workText);
     }
 
@@ -311,11 +278,11 @@ void TForm1::FormDeactivate(TObject* /*Sender*/) { savedName = Label1->Caption()
 
 void TForm1::FormCloseQuery(TObject* /*Sender*/, bool& CanClose) {
     WriteSettings(*this);
-    AnsiString reason;
-    if (SaveEvents(*this, reason)) return;
+    const Result saved = SaveEvents(*this);
+    if (saved) return;
     // Closing now would lose the run's changes: the user decides, and the
     // safe answer is the default.
-    const AnsiString text = "データファイル " + DataFileDisplayPath() + " に書き込めません。\n" + reason +
+    const AnsiString text = "データファイル " + DataFileDisplayPath() + " に書き込めません。\n" + saved.Error() +
                             "\n\n保存せずに終了しますか？\n"
                             "「いいえ」を選ぶと終了しません（変更は失われません）。";
     if (Application->MessageBox(text, "Vorn", MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2) != IDYES)

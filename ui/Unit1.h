@@ -2,6 +2,8 @@
 // close.
 #pragma once
 
+#include <cstdint>
+
 #include "core/State.h"
 #include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/Forms.h"
@@ -29,6 +31,15 @@ public:
     TStatusBar* StatusBar1;
     TButton* Button2;
     TLabel* Label11;
+
+    // The display's own state at the last tick.
+    double shownDays = 0;        // the span the lines show, never negative
+    double daysToEnd = 0;        // endTime - nowTime
+    std::int32_t beforeStart = 0;  // 1: the start still lies ahead
+    std::int32_t shownWholeDays = 0;  // the compact line's four numbers
+    std::int32_t shownHours = 0;
+    std::int32_t shownMinutes = 0;
+    std::int32_t shownSeconds = 0;
 
     void FormCreate(TObject* Sender);
     void FormActivate(TObject* Sender);

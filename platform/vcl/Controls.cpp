@@ -92,16 +92,16 @@ void TComponent::DestroyComponents() {
 
 // ---- TControl ---------------------------------------------------------------
 
-TControl::TControl(TWinControl* parent, QWidget* widget) : TComponent(parent), parent_(parent) {
+TControl::TControl(TWinControl* parent, QWidget* widget) : TComponent(parent), parent_(parent), widget_(widget) {
     if (parent_) {
         font_ = parent_->font_;
         parent_->AddChild(this);
     }
-    if (widget) AdoptWidget(widget);
+    if (widget_) RegisterWidget(widget_, this);
 }
 
-TControl::TControl(TComponent* owner, QWidget* widget) : TComponent(owner) {
-    if (widget) AdoptWidget(widget);
+TControl::TControl(TComponent* owner, QWidget* widget) : TComponent(owner), widget_(widget) {
+    if (widget_) RegisterWidget(widget_, this);
 }
 
 TControl::~TControl() {
@@ -130,9 +130,9 @@ TForm* TControl::ParentForm() const {
     return dynamic_cast<TForm*>(const_cast<TControl*>(top));
 }
 
-void TControl::AdoptWidget(QWidget* widget) {
-    widget_ = widget;
-    RegisterWidget(widget_, this);
+void TControl::FinishCreate() {
+    created_ = true;
+    if (!widget_) return;
     ApplyFont();
     ApplyHint();
     ApplyGeometry();
@@ -146,22 +146,26 @@ void TControl::ApplyGeometry() {
 }
 
 void TControl::SetLeft(int v) {
+    if (v == left_) return;
     left_ = v;
     ApplyGeometry();
 }
 
 void TControl::SetTop(int v) {
+    if (v == top_) return;
     top_ = v;
     ApplyGeometry();
 }
 
 void TControl::SetWidth(int v) {
+    if (v == width_) return;
     width_ = v;
     ApplyGeometry();
     if (auto* self = dynamic_cast<TWinControl*>(this)) self->RealignChildren();
 }
 
 void TControl::SetHeight(int v) {
+    if (v == height_) return;
     height_ = v;
     ApplyGeometry();
     if (auto* self = dynamic_cast<TWinControl*>(this)) self->RealignChildren();
@@ -175,16 +179,19 @@ void TControl::SetBounds(int left, int top, int width, int height) {
 }
 
 void TControl::SetVisible(bool v) {
+    if (v == visible_) return;
     visible_ = v;
     if (widget_) widget_->setVisible(v);
 }
 
 void TControl::SetEnabled(bool v) {
+    if (v == enabled_) return;
     enabled_ = v;
     if (widget_) widget_->setEnabled(v);
 }
 
 void TControl::SetHint(const AnsiString& hint) {
+    if (hint == hint_) return;
     hint_ = hint;
     ApplyHint();
 }
@@ -201,6 +208,7 @@ void TControl::ApplyHint() {
 }
 
 void TControl::SetFont(const TFont& font) {
+    if (!parentFont_ && font == font_) return;
     font_ = font;
     parentFont_ = false;
     ApplyFont();

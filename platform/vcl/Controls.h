@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "platform/System.h"
@@ -30,6 +31,34 @@ using TNotifyEvent = std::function<void(TObject* Sender)>;
 using TKeyEvent = std::function<void(TObject* Sender, Word& Key, TShiftState Shift)>;
 using TCloseQueryEvent = std::function<void(TObject* Sender, bool& CanClose)>;
 
+// How an event runs. A change the user made (a click, typing, a tick) runs
+// its handler Guarded: through the application's handler guard, which shows
+// what escapes and lets nothing cross into Qt. A change made by code runs it
+// Direct, so that an exception stops the calling handler as it does in the
+// library.
+enum class FireMode { Direct, Guarded };
+
+// Runs `body` through the application's handler guard (directly when there
+// is no application); false when it raised, the error having been shown.
+bool RunGuarded(const std::function<void()>& body);
+
+// Fires an event: does nothing when no handler is set, and otherwise runs a
+// copy of the handler, since the handler may reassign or destroy the event
+// it was called through (or the control holding it). Returns false when a
+// guarded handler raised. Every control fires its events through this:
+//     Fire(OnChange, FireMode::Guarded, this);
+//     Fire(OnKeyDown, FireMode::Direct, this, key, shift);  // key is a Word&
+template <class... Params, class... Args>
+bool Fire(const std::function<void(Params...)>& event, FireMode mode, Args&&... args) {
+    if (!event) return true;
+    const std::function<void(Params...)> handler = event;
+    if (mode == FireMode::Direct) {
+        handler(std::forward<Args>(args)...);
+        return true;
+    }
+    return RunGuarded([&] { handler(args...); });
+}
+
 // A font as the library describes it. Height < 0 is the character height in
 // pixels (-13: 13 pixels). The Japanese names "ＭＳ Ｐゴシック" and
 // "ＭＳ ゴシック" are drawn with IPAPGothic and IPAGothic.
@@ -37,6 +66,9 @@ struct TFont {
     AnsiString Name = "ＭＳ Ｐゴシック";
     int Height = -12;
     bool Bold = false;
+    friend bool operator==(const TFont& a, const TFont& b) {
+        return a.Name == b.Name && a.Height == b.Height && a.Bold == b.Bold;
+    }
 };
 
 // Owns its children: destroying a component destroys what it owns.
@@ -110,12 +142,23 @@ public:
     // widgets that are not ours. For the stand-in and tests only.
     static TControl* FromWidget(const QWidget* widget);
 
+    // True once FinishCreate has run: the widget shows the model.
+    bool Created() const { return created_; }
+
 protected:
-    // `parent` is the owner too; null only for forms.
+    // `parent` is the owner too; null only for forms. The constructors only
+    // take the widget: they call no virtual function, which could not reach
+    // the subclass yet.
     TControl(TWinControl* parent, QWidget* widget);
     // For forms: owned by `owner`, with no parent.
     TControl(TComponent* owner, QWidget* widget);
-    void AdoptWidget(QWidget* widget);
+    // The second step of creation: pushes the whole model (font, text
+    // metrics, hint, geometry, enabled and visible states) to the widget,
+    // with the subclass's overrides in place. Every control class calls it
+    // as the last statement of its constructor; a class derived from a
+    // concrete control that overrides one of the virtual functions below
+    // calls it again at the end of its own (it may run any number of times).
+    void FinishCreate();
     // Pushes geometry, visibility, enabled state, font and hint to Qt.
     virtual void ApplyGeometry();
     void ApplyFont();
@@ -127,6 +170,9 @@ protected:
     virtual void ParentClientResized() {}
 
     TWinControl* parent_ = nullptr;
+    // A concrete control reaches its widget through a typed accessor of its
+    // own, declared private with the Qt class forward-declared and defined in
+    // its .cpp (`QLabel* TLabel::label() const`), not by a cast at each use.
     QWidget* widget_ = nullptr;
     int left_ = 0, top_ = 0, width_ = 0, height_ = 0;
     bool visible_ = true;
@@ -134,6 +180,7 @@ protected:
     AnsiString hint_;
     TFont font_;
     bool parentFont_ = true;
+    bool created_ = false;
 
     friend class TWinControl;
 };

@@ -15,25 +15,31 @@ TPanel::TPanel(TWinControl* parent) : TWinControl(parent, new PanelWidget(parent
     // stay on top and keep their clicks, whichever was created first.
     widget_->lower();
     ApplyBevels();
+    FinishCreate();
 }
 
+PanelWidget* TPanel::frame() const { return static_cast<PanelWidget*>(widget_); }
+
 void TPanel::SetBevelInner(TBevelCut b) {
+    if (b == bevelInner_) return;
     bevelInner_ = b;
     ApplyBevels();
 }
 
 void TPanel::SetBevelOuter(TBevelCut b) {
+    if (b == bevelOuter_) return;
     bevelOuter_ = b;
     ApplyBevels();
 }
 
 void TPanel::SetCaption(const AnsiString& caption) {
+    if (caption == caption_) return;
     caption_ = caption;
-    static_cast<PanelWidget*>(widget_)->SetCaption(ToQt(caption_));
+    frame()->SetCaption(ToQt(caption_));
 }
 
 void TPanel::ApplyBevels() {
-    auto* frame = static_cast<PanelWidget*>(widget_);
+    PanelWidget* const frame = this->frame();
     const int bevels = (bevelOuter_ != bvNone) + (bevelInner_ != bvNone);
     if (bevels == 0) {
         frame->setFrameStyle(QFrame::NoFrame);
@@ -48,12 +54,14 @@ void TPanel::ApplyBevels() {
 // ---- TStatusBar -------------------------------------------------------------
 
 TStatusBar::TStatusBar(TWinControl* parent) : TWinControl(parent, new QStatusBar(parent->ClientWidget())) {
-    static_cast<QStatusBar*>(widget_)->setSizeGripEnabled(false);
+    bar()->setSizeGripEnabled(false);
     widget_->setFocusPolicy(Qt::NoFocus);
     tabStop_ = false;
     height_ = 19;
-    ApplyGeometry();
+    FinishCreate();
 }
+
+QStatusBar* TStatusBar::bar() const { return static_cast<QStatusBar*>(widget_); }
 
 void TStatusBar::ApplyGeometry() {
     // Bottom-aligned: whatever Left, Top and Width were set to, the bar spans

@@ -4,6 +4,11 @@
 #include "platform/Timer.h"
 #include "platform/vcl/Controls.h"
 
+class QStatusBar;
+namespace vcl_qt {
+class PanelWidget;
+}
+
 enum TBevelCut { bvNone, bvLowered, bvRaised };
 
 // A container drawn with an inner and an outer bevel. Children it is not the
@@ -20,6 +25,7 @@ public:
     void SetCaption(const AnsiString& caption);
 
 private:
+    vcl_qt::PanelWidget* frame() const;
     void ApplyBevels();
 
     TBevelCut bevelInner_ = bvNone;
@@ -36,4 +42,7 @@ public:
 protected:
     void ApplyGeometry() override;
     void ParentClientResized() override;
+
+private:
+    QStatusBar* bar() const;
 };

@@ -1,6 +1,6 @@
-// Forms, the application object and its model of activation, the input
-// filter that routes keys and clicks into the model, the Qt timer driver and
-// message boxes.
+// Forms, the application object (lifecycle and handler guard), the Qt hands
+// of the window order model, the input filter that routes keys and clicks
+// into it, the Qt timer driver and message boxes.
 #include "platform/vcl/Forms.h"
 
 #include <cstdio>
@@ -32,9 +32,6 @@ using namespace vcl_qt;
 
 namespace {
 
-// How long a requested activation may take to come back from the window
-// system; an activation of another of our windows within it is stale.
-constexpr qint64 kNativeActivationGraceMs = 1000;
 // How long the window system's reports of a window's position may lag behind
 // the program's placing of it.
 constexpr qint64 kPlacementSettleMs = 1000;
@@ -181,15 +178,44 @@ QMessageBox::Icon IconOf(int flags) {
 
 }  // namespace
 
-class AppPrivate {
+// The Qt side of the application: Qt's objects, and the hands of the window
+// order model (which decides; this only carries out).
+class AppPrivate final : public WindowOrderHost {
 public:
+    AppPrivate() : order(*this) {}
+
     QApplication* ownedQt = nullptr;
     std::unique_ptr<InputFilter> filter;
     std::unique_ptr<QtTimerDriver> driver;
-    std::int64_t pendingSinceNs = 0;
-    TForm* modalReturn = nullptr;  // the form a closing message box gives the activation back to
-    bool modalQuiet = false;       // that form was taking the activation when the box opened
-    TForm* activating = nullptr;   // the form whose OnActivate is running
+    WindowOrder order;
+
+    static TForm* AsForm(OrderedWindow* w) { return static_cast<TForm*>(w); }
+
+    void ShowWindow(OrderedWindow* w) override {
+        TForm* f = AsForm(w);
+        f->visible_ = true;
+        if (f->window_->isVisible()) return;
+        f->window_->NoteShown();
+        f->window_->show();
+    }
+
+    void HideWindow(OrderedWindow* w) override {
+        TForm* f = AsForm(w);
+        f->visible_ = false;
+        f->window_->hide();
+    }
+
+    void RaiseWindow(OrderedWindow* w) override {
+        TForm* f = AsForm(w);
+        QWidget* window = f->window_;
+        if (!window->isVisible()) return;
+        window->raise();
+        window->activateWindow();
+        if (f->activeControl_ && !window->focusWidget()) f->activeControl_->SetFocus();
+    }
+
+    void Activated(OrderedWindow* w) override { Fire(AsForm(w)->OnActivate, FireMode::Guarded, AsForm(w)); }
+    void Deactivated(OrderedWindow* w) override { Fire(AsForm(w)->OnDeactivate, FireMode::Guarded, AsForm(w)); }
 };
 
 // ---- FormWindow -------------------------------------------------------------
@@ -264,7 +290,9 @@ TForm::TForm(TComponent* owner) : TWinControl(owner, nullptr) {
     if (!QApplication::instance() && Application) Application->Initialize();
     window_ = new FormWindow(this);
     ApplyWindowFlags();
-    AdoptWidget(window_);
+    widget_ = window_;
+    RegisterWidget(widget_, this);
+    FinishCreate();
 }
 
 TForm::~TForm() {
@@ -277,6 +305,7 @@ int TForm::FrameWidth() const { return borderStyle_ == bsNone ? 0 : kFrameWidthA
 int TForm::FrameHeight() const { return borderStyle_ == bsNone ? 0 : kFrameHeightAllowance; }
 
 void TForm::SetCaption(const AnsiString& caption) {
+    if (caption == caption_) return;
     caption_ = caption;
     window_->setWindowTitle(ToQt(caption_));
 }
@@ -299,11 +328,13 @@ void TForm::SetTop(int v) {
 }
 
 void TForm::SetWidth(int v) {
+    if (v == width_) return;
     width_ = v;
     ApplyClientSize();
 }
 
 void TForm::SetHeight(int v) {
+    if (v == height_) return;
     height_ = v;
     ApplyClientSize();
 }
@@ -374,6 +405,7 @@ void TForm::SetVisible(bool v) {
 QWidget* TForm::ClientWidget() const { return window_; }
 
 void TForm::SetShowHint(bool v) {
+    if (v == showHint_) return;
     showHint_ = v;
     ApplyHintsToTree();
 }
@@ -410,6 +442,7 @@ TApplication::TApplication() : TComponent(nullptr), d_(new AppPrivate) {
 
 TApplication::~TApplication() {
     destroying_ = true;
+    d_->order.Stop();
     // Newest first, as they were created.
     while (!forms_.empty()) delete forms_.back();
     DestroyComponents();
@@ -452,21 +485,16 @@ void TApplication::HookQt() {
 void TApplication::FormCreated(TForm* f) {
     forms_.push_back(f);
     if (!mainForm_) mainForm_ = f;
-    if (f->OnCreate) {
-        TNotifyEvent handler = f->OnCreate;
-        Guarded([&] { handler(f); });
-    }
+    Fire(f->OnCreate, FireMode::Guarded, f);
 }
 
 void TApplication::FormDestroyed(TForm* f) {
     forms_.erase(std::remove(forms_.begin(), forms_.end(), f), forms_.end());
-    zorder_.erase(std::remove(zorder_.begin(), zorder_.end(), f), zorder_.end());
     if (mainForm_ == f) mainForm_ = nullptr;
-    if (active_ == f) active_ = nullptr;
-    if (pendingNative_ == f) pendingNative_ = nullptr;
-    if (d_->modalReturn == f) d_->modalReturn = nullptr;
-    if (d_->activating == f) d_->activating = nullptr;
+    d_->order.Forget(f);
 }
+
+TForm* TApplication::ActiveForm() const { return static_cast<TForm*>(d_->order.Active()); }
 
 void TApplication::Start() {
     if (mainForm_ && !terminated_) mainForm_->Show();
@@ -483,45 +511,92 @@ void TApplication::Run() {
 
 void TApplication::Terminate() {
     terminated_ = true;
-    active_ = nullptr;
-    pendingNative_ = nullptr;
-    zorder_.clear();
-    for (TForm* f : forms_) {
-        f->visible_ = false;
-        f->window_->hide();
-    }
+    d_->order.Stop();
+    d_->order.HideAll();
     if (looping_) QCoreApplication::quit();
 }
 
 void TApplication::ProcessMessages() { QCoreApplication::processEvents(); }
 
-void TApplication::RunHandler(const std::function<void()>& handler) noexcept { Guarded(handler); }
+bool RunGuarded(const std::function<void()>& body) {
+    if (!Application) {
+        body();
+        return true;
+    }
+    return Application->RunHandler(body);
+}
 
-bool TApplication::Guarded(const std::function<void()>& handler) noexcept {
-    AnsiString message;
+namespace {
+
+AnsiString MessageOf(const std::exception_ptr& error) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const Exception& e) {
+        return e.Message;
+    } catch (const std::exception& e) {
+        return LocaleTextToAnsi(e.what());
+    } catch (...) {
+        return "予期しないエラーが発生しました。";
+    }
+}
+
+}  // namespace
+
+void LogError(const AnsiString& message) noexcept {
+    try {
+        std::fprintf(stderr, "vorn: %s\n", Cp932ToUtf8(message.str()).c_str());
+    } catch (...) {
+        std::fputs("vorn: an error occurred (its text could not be written)\n", stderr);
+    }
+    std::fflush(stderr);
+}
+
+bool TApplication::RunHandler(const std::function<void()>& handler) noexcept {
+    std::exception_ptr error;
     try {
         handler();
         return true;
-    } catch (const Exception& e) {
-        message = e.Message;
-    } catch (const std::exception& e) {
-        message = LocaleTextToAnsi(e.what());
     } catch (...) {
-        message = "予期しないエラーが発生しました。";
+        error = std::current_exception();
     }
     // Shown outside the catch: the box's loop runs other handlers.
+    ShowError(error);
+    return false;
+}
+
+void TApplication::ShowError(const std::exception_ptr& error) noexcept {
+    const AnsiString message = MessageOf(error);
+    std::exception_ptr boxError;
     try {
         ShowException(Exception(message));
+        return;
     } catch (...) {
+        boxError = std::current_exception();
     }
-    return false;
+    // The box itself failed: the error still reaches the log, with the reason.
+    LogError(message);
+    LogError("エラーを表示できませんでした: " + MessageOf(boxError));
+}
+
+int TApplication::Execute(const std::function<void()>& program) noexcept {
+    std::exception_ptr error;
+    try {
+        program();
+        return EXIT_SUCCESS;
+    } catch (...) {
+        error = std::current_exception();
+    }
+    LogError(MessageOf(error));
+    // The box too, where Qt still stands to draw it.
+    if (QApplication::instance()) ShowError(error);
+    return EXIT_FAILURE;
 }
 
 void TApplication::ShowException(const Exception& e) { MessageBox(e.Message, Title(), MB_OK | MB_ICONERROR); }
 
 int TApplication::MessageBox(const AnsiString& text, const AnsiString& caption, int flags) {
     if (!QApplication::instance()) Initialize();
-    TForm* ownerForm = active_ ? active_ : mainForm_;
+    TForm* ownerForm = ActiveForm() ? ActiveForm() : mainForm_;
     QWidget* owner = ownerForm && ownerForm->window_->isVisible() ? ownerForm->window_ : nullptr;
 
     QMessageBox box(owner);
@@ -554,19 +629,8 @@ int TApplication::MessageBox(const AnsiString& text, const AnsiString& caption, 
     box.setDefaultButton(buttons[defaultIndex]);
 
     // The box takes the activation; the form that had it gets it back.
-    ++modalDepth_;
-    pendingNative_ = nullptr;
-    if (TForm* losing = active_) {
-        d_->modalReturn = losing;
-        d_->modalQuiet = losing == d_->activating;
-        active_ = nullptr;
-        if (!d_->modalQuiet && losing->OnDeactivate) {
-            TNotifyEvent handler = losing->OnDeactivate;
-            Guarded([&] { handler(losing); });
-        }
-    }
+    d_->order.BeginModal();
     box.exec();
-    --modalDepth_;
 
     int result = IDOK;
     if (QAbstractButton* clicked = box.clickedButton())
@@ -574,125 +638,18 @@ int TApplication::MessageBox(const AnsiString& text, const AnsiString& caption, 
     else
         result = (flags & 0x0F) == MB_YESNO ? IDNO : (flags & 0x0F) == MB_OKCANCEL ? IDCANCEL : IDOK;
 
-    if (modalDepth_ == 0 && !active_ && !terminated_ && !destroying_) {
-        TForm* back = d_->modalReturn;
-        const bool quiet = d_->modalQuiet;
-        d_->modalReturn = nullptr;
-        d_->modalQuiet = false;
-        if (back && back->visible_ && quiet) {
-            // Its own activation handler opened the box: running it again
-            // would open the box again.
-            active_ = back;
-            RequestNativeActivation(back);
-        } else {
-            if (!back || !back->visible_) back = FrontMost();
-            if (back) ActivateForm(back, true);
-        }
-    }
+    d_->order.EndModal();
     return result;
 }
 
-TForm* TApplication::FrontMost() const { return zorder_.empty() ? nullptr : zorder_.back(); }
-
-void TApplication::FormShown(TForm* f) {
-    f->visible_ = true;
-    zorder_.erase(std::remove(zorder_.begin(), zorder_.end(), f), zorder_.end());
-    zorder_.push_back(f);
-    if (!f->window_->isVisible()) {
-        f->window_->NoteShown();
-        f->window_->show();
-    }
-    if (modalDepth_ > 0) {
-        // The box holds the activation; this form gets it when the box closes.
-        d_->modalReturn = f;
-        d_->modalQuiet = false;
-        return;
-    }
-    if (f == active_)
-        RequestNativeActivation(f);  // to the front again
-    else
-        ActivateForm(f, true);
-}
-
-void TApplication::FormHidden(TForm* f) {
-    if (!f->visible_) return;
-    f->visible_ = false;
-    zorder_.erase(std::remove(zorder_.begin(), zorder_.end(), f), zorder_.end());
-    if (pendingNative_ == f) pendingNative_ = nullptr;
-    if (d_->modalReturn == f) d_->modalReturn = nullptr;
-    f->window_->hide();
-    if (active_ != f) return;
-    // It loses the activation first; then the front-most window left gets it.
-    active_ = nullptr;
-    if (f->OnDeactivate) {
-        TNotifyEvent handler = f->OnDeactivate;
-        Guarded([&] { handler(f); });
-    }
-    if (!active_ && modalDepth_ == 0 && !terminated_) {
-        if (TForm* next = FrontMost()) ActivateForm(next, true);
-    }
-}
-
-void TApplication::Activate(TForm* f) { ActivateForm(f, true); }
-
-void TApplication::ActivateForm(TForm* f, bool requestNative) {
-    if (!f || f == active_ || destroying_ || terminated_ || !f->visible_) return;
-    TForm* old = active_;
-    active_ = f;
-    zorder_.erase(std::remove(zorder_.begin(), zorder_.end(), f), zorder_.end());
-    zorder_.push_back(f);
-    if (old && old->OnDeactivate) {
-        TNotifyEvent handler = old->OnDeactivate;
-        Guarded([&] { handler(old); });
-        if (active_ != f) return;  // the handler moved the activation on
-    }
-    if (f->OnActivate) {
-        TForm* outer = d_->activating;
-        d_->activating = f;
-        TNotifyEvent handler = f->OnActivate;
-        Guarded([&] { handler(f); });
-        if (d_->activating == f) d_->activating = outer;
-        if (active_ != f) return;
-    }
-    if (requestNative) RequestNativeActivation(f);
-}
-
-void TApplication::RequestNativeActivation(TForm* f) {
-    pendingNative_ = f;
-    d_->pendingSinceNs = MonotonicNs();
-    QWidget* window = f->window_;
-    if (!window->isVisible()) return;
-    window->raise();
-    window->activateWindow();
-    if (f->activeControl_ && !window->focusWidget()) f->activeControl_->SetFocus();
-}
-
-void TApplication::NativeActivated(TForm* f) {
-    if (modalDepth_ > 0 || destroying_ || terminated_ || !f->visible_) return;
-    if (pendingNative_ && (MonotonicNs() - d_->pendingSinceNs) / 1000000 > kNativeActivationGraceMs) pendingNative_ = nullptr;
-    if (pendingNative_) {
-        if (pendingNative_ == f) {
-            pendingNative_ = nullptr;
-        } else if (active_) {
-            // The window system is still catching up with an earlier switch:
-            // hold it to the model's choice.
-            RequestNativeActivation(active_);
-        }
-        return;
-    }
-    if (f == active_) return;
-    // The user switched to this window (its title bar, or a key stroke of
-    // the window manager): it is active already on the screen.
-    ActivateForm(f, false);
-}
-
-void TApplication::FormPressed(TForm* f) {
-    if (modalDepth_ > 0 || destroying_ || terminated_ || !f->visible_ || f == active_) return;
-    ActivateForm(f, true);
-}
+void TApplication::FormShown(TForm* f) { d_->order.Show(f); }
+void TApplication::FormHidden(TForm* f) { d_->order.Hide(f); }
+void TApplication::Activate(TForm* f) { d_->order.Activate(f); }
+void TApplication::NativeActivated(TForm* f) { d_->order.SystemActivated(f); }
+void TApplication::FormPressed(TForm* f) { d_->order.Clicked(f); }
 
 bool TApplication::FormKey(TForm* f, QWidget* receiver, QKeyEvent* event) {
-    if (modalDepth_ > 0 || destroying_ || terminated_) return false;
+    if (d_->order.InModal() || destroying_ || terminated_) return false;
     const bool press = event->type() == QEvent::KeyPress;
     Word key = VirtualKey(event->key());
     const TShiftState shift = ShiftOf(event->modifiers());
@@ -700,9 +657,8 @@ bool TApplication::FormKey(TForm* f, QWidget* receiver, QKeyEvent* event) {
     // The form sees the key first with KeyPreview, or when it has the focus
     // itself (no control of it focused).
     if (key != 0 && preview && (f->keyPreview_ || receiver == f->window_)) {
-        TKeyEvent handler = preview;
-        Guarded([&] { handler(f, key, shift); });
-        if (key == 0 || !f->visible_ || active_ != f) return true;
+        Fire(preview, FireMode::Guarded, f, key, shift);
+        if (key == 0 || !f->visible_ || ActiveForm() != f) return true;
     }
     if (!press) return false;
     if (key == VK_RETURN) {
@@ -728,12 +684,8 @@ bool TApplication::FormKey(TForm* f, QWidget* receiver, QKeyEvent* event) {
 void TApplication::CloseRequested(TForm* f) {
     if (terminated_ || destroying_) return;
     bool canClose = true;
-    if (f->OnCloseQuery) {
-        TCloseQueryEvent handler = f->OnCloseQuery;
-        // A handler that raised keeps the window open.
-        if (!Guarded([&] { handler(f, canClose); })) return;
-    }
-    if (!canClose) return;
+    // A handler that raised keeps the window open.
+    if (!Fire(f->OnCloseQuery, FireMode::Guarded, f, canClose) || !canClose) return;
     if (f == mainForm_)
         Terminate();
     else

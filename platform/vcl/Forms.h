@@ -1,9 +1,11 @@
 // Forms, the application object, activation and message boxes.
 #pragma once
 
+#include <exception>
 #include <functional>
 #include <vector>
 
+#include "platform/WindowOrder.h"
 #include "platform/vcl/Controls.h"
 
 class QKeyEvent;
@@ -20,8 +22,9 @@ constexpr int kFrameHeightAllowance = 27;
 
 // A top-level window. Left/Top/Width/Height are those of the outer frame.
 //
-// Activation: one form of the program is active at a time (TApplication keeps
-// the model). Show() makes the form visible, brings it to the front and
+// Activation: one form of the program is active at a time; the rules are the
+// window order model's (platform/WindowOrder.h), which the application
+// drives. Show() makes the form visible, brings it to the front and
 // activates it (the form that was active gets OnDeactivate first, then this
 // one OnActivate). Hide() of the active form activates the front-most form
 // still visible. A click on another of the program's windows activates it;
@@ -33,7 +36,7 @@ constexpr int kFrameHeightAllowance = 27;
 //
 // Closing (the window manager's close, Alt+F4, Close()): the main form asks
 // OnCloseQuery and, if allowed, ends the program; another form hides.
-class TForm : public TWinControl {
+class TForm : public TWinControl, public OrderedWindow {
 public:
     explicit TForm(TComponent* owner);
     ~TForm() override;
@@ -90,6 +93,7 @@ private:
     vcl_qt::FormWindow* window_ = nullptr;
 
     friend class TApplication;
+    friend class AppPrivate;
     friend class TControl;
     friend class vcl_qt::FormWindow;
 };
@@ -130,7 +134,7 @@ public:
     }
 
     TForm* MainForm() const { return mainForm_; }
-    TForm* ActiveForm() const { return active_; }
+    TForm* ActiveForm() const;
     const AnsiString& Title() const { return title_; }
 
     // Shows the main form and runs the message loop until the program ends.
@@ -144,10 +148,14 @@ public:
 
     // The one way into the program from an input or a timer: runs `handler`,
     // and shows any Exception (or other exception) that escapes it with
-    // ShowException. Nothing escapes it.
-    void RunHandler(const std::function<void()>& handler) noexcept;
+    // ShowException. Nothing escapes it. False when the handler raised.
+    bool RunHandler(const std::function<void()>& handler) noexcept;
     // The standard error display: a modal message box with the message.
     void ShowException(const Exception& e);
+    // Runs the whole program (the entry's body) and returns its exit status.
+    // An error that escapes it is written to stderr and, where Qt still
+    // stands, shown in the error box; the status is then EXIT_FAILURE.
+    int Execute(const std::function<void()>& program) noexcept;
     // A modal message box owned by the active form. It takes the activation
     // (the form gets OnDeactivate) and gives it back when closed (OnActivate
     // again); while it is open its own loop goes on dispatching timer ticks.
@@ -168,27 +176,23 @@ public:
 
 private:
     void FormCreated(TForm* f);
-    // Runs the handler; false when it raised (the error has been shown).
-    bool Guarded(const std::function<void()>& handler) noexcept;
-    void ActivateForm(TForm* f, bool requestNative);
-    void RequestNativeActivation(TForm* f);
-    TForm* FrontMost() const;
+    // Shows an error the guard caught; one the box cannot show is logged.
+    void ShowError(const std::exception_ptr& error) noexcept;
     void HookQt();
 
-    std::vector<TForm*> forms_;   // in creation order
-    std::vector<TForm*> zorder_;  // visible forms, front-most last
+    std::vector<TForm*> forms_;  // in creation order
     TForm* mainForm_ = nullptr;
-    TForm* active_ = nullptr;
-    TForm* pendingNative_ = nullptr;
-    int modalDepth_ = 0;
     bool terminated_ = false;
     bool destroying_ = false;
     bool looping_ = false;
     AnsiString title_ = "Vorn";
-    class AppPrivate* d_ = nullptr;  // the Qt side: event filter, timer driver
+    class AppPrivate* d_ = nullptr;  // the Qt side: event filter, timer driver, window order
 };
 
 extern TApplication* Application;
+
+// Writes an error to stderr as one "vorn: <text>" line (UTF-8).
+void LogError(const AnsiString& message) noexcept;
 
 // A simple message box with an OK button, as the library's ShowMessage.
 void ShowMessage(const AnsiString& text);

@@ -80,34 +80,30 @@ bool NeedsLayout(const QString& text) {
     return false;
 }
 
-void RunGuarded(const std::function<void()>& handler) {
-    if (Application)
-        Application->RunHandler(handler);
-    else
-        handler();
-}
-
 }  // namespace
 
 // ---- TLabel -----------------------------------------------------------------
 
-TLabel::TLabel(TWinControl* parent) : TControl(parent, NewLabel(parent)) { TextMetricsChanged(); }
+TLabel::TLabel(TWinControl* parent) : TControl(parent, NewLabel(parent)) { FinishCreate(); }
+
+QLabel* TLabel::label() const { return static_cast<QLabel*>(widget_); }
 
 void TLabel::SetCaption(const AnsiString& caption) {
     if (caption == caption_) return;
     caption_ = caption;
-    static_cast<QLabel*>(widget_)->setText(ToQt(caption_));
+    label()->setText(ToQt(caption_));
     TextMetricsChanged();
 }
 
 void TLabel::SetAutoSize(bool v) {
+    if (v == autoSize_) return;
     autoSize_ = v;
     TextMetricsChanged();
 }
 
 void TLabel::TextMetricsChanged() {
     if (!autoSize_ || !widget_) return;
-    const QString text = static_cast<QLabel*>(widget_)->text();
+    const QString text = label()->text();
     const QSize size = NeedsLayout(text) ? widget_->sizeHint() : AdvancesFor(font_).Measure(text);
     width_ = size.width();
     height_ = size.height();
@@ -117,14 +113,14 @@ void TLabel::TextMetricsChanged() {
 // ---- TEdit ------------------------------------------------------------------
 
 TEdit::TEdit(TWinControl* parent) : TWinControl(parent, new QLineEdit(parent->ClientWidget())) {
-    QObject::connect(static_cast<QLineEdit*>(widget_), &QLineEdit::textEdited, [this](const QString& text) {
+    QObject::connect(edit(), &QLineEdit::textEdited, [this](const QString& text) {
         text_ = FromQt(text);
-        if (OnChange) {
-            TNotifyEvent handler = OnChange;
-            RunGuarded([&] { handler(this); });
-        }
+        Fire(OnChange, FireMode::Guarded, this);
     });
+    FinishCreate();
 }
+
+QLineEdit* TEdit::edit() const { return static_cast<QLineEdit*>(widget_); }
 
 AnsiString TEdit::Text() const { return text_; }
 
@@ -133,16 +129,12 @@ void TEdit::SetText(const AnsiString& text) {
     text_ = text;
     {
         QSignalBlocker block(widget_);
-        auto* edit = static_cast<QLineEdit*>(widget_);
-        edit->setText(ToQt(text_));
+        edit()->setText(ToQt(text_));
         // A text wider than the box shows its beginning, as the library's does.
-        edit->setCursorPosition(0);
+        edit()->setCursorPosition(0);
     }
     FitText();
-    if (OnChange) {
-        TNotifyEvent handler = OnChange;
-        handler(this);
-    }
+    Fire(OnChange, FireMode::Direct, this);
 }
 
 // IPAPGothic's digits are wider than those of the face it stands in for, so
@@ -155,7 +147,7 @@ void TEdit::TextMetricsChanged() {
 }
 
 void TEdit::FitText() {
-    auto* edit = static_cast<QLineEdit*>(widget_);
+    QLineEdit* const edit = this->edit();
     const QString text = edit->text();
     int percent = 100;
     if (!NeedsLayout(text)) {
@@ -174,46 +166,47 @@ void TEdit::FitText() {
 // ---- TButton ----------------------------------------------------------------
 
 TButton::TButton(TWinControl* parent) : TWinControl(parent, NewButton(parent)) {
-    QObject::connect(static_cast<QPushButton*>(widget_), &QPushButton::clicked, [this] { Click(); });
+    QObject::connect(button(), &QPushButton::clicked, [this] { Click(); });
+    FinishCreate();
 }
 
+QPushButton* TButton::button() const { return static_cast<QPushButton*>(widget_); }
+
 void TButton::SetCaption(const AnsiString& caption) {
+    if (caption == caption_) return;
     caption_ = caption;
-    static_cast<QPushButton*>(widget_)->setText(ToQt(caption_));
+    button()->setText(ToQt(caption_));
 }
 
 void TButton::SetDefault(bool v) {
+    if (v == default_) return;
     default_ = v;
-    static_cast<QPushButton*>(widget_)->setDefault(v);
+    button()->setDefault(v);
 }
 
 void TButton::SetCancel(bool v) { cancel_ = v; }
 
-void TButton::Click() {
-    if (!OnClick) return;
-    TNotifyEvent handler = OnClick;
-    RunGuarded([&] { handler(this); });
-}
+void TButton::Click() { Fire(OnClick, FireMode::Guarded, this); }
 
 // ---- TCheckBox --------------------------------------------------------------
 
 TCheckBox::TCheckBox(TWinControl* parent) : TWinControl(parent, new QCheckBox(parent->ClientWidget())) {
-    QObject::connect(static_cast<QCheckBox*>(widget_), &QCheckBox::clicked, [this](bool checked) {
-        UserToggled(checked);
-    });
+    QObject::connect(box(), &QCheckBox::clicked, [this](bool checked) { UserToggled(checked); });
+    FinishCreate();
 }
 
+QCheckBox* TCheckBox::box() const { return static_cast<QCheckBox*>(widget_); }
+
 void TCheckBox::SetCaption(const AnsiString& caption) {
+    if (caption == caption_) return;
     caption_ = caption;
-    static_cast<QCheckBox*>(widget_)->setText(ToQt(caption_));
+    box()->setText(ToQt(caption_));
 }
 
 void TCheckBox::UserToggled(bool checked) {
     if (checked == checked_) return;
     checked_ = checked;
-    if (!OnClick) return;
-    TNotifyEvent handler = OnClick;
-    RunGuarded([&] { handler(this); });
+    Fire(OnClick, FireMode::Guarded, this);
 }
 
 void TCheckBox::SetChecked(bool v) {
@@ -221,25 +214,30 @@ void TCheckBox::SetChecked(bool v) {
     checked_ = v;
     {
         QSignalBlocker block(widget_);
-        static_cast<QCheckBox*>(widget_)->setChecked(v);
+        box()->setChecked(v);
     }
-    if (OnClick) {
-        TNotifyEvent handler = OnClick;
-        handler(this);
-    }
+    Fire(OnClick, FireMode::Direct, this);
 }
 
 // ---- TRadioButton -----------------------------------------------------------
 
 TRadioButton::TRadioButton(TWinControl* parent) : TWinControl(parent, new RadioWidget(parent->ClientWidget())) {
-    auto* radio = static_cast<RadioWidget*>(widget_);
-    radio->setAutoExclusive(false);
-    QObject::connect(radio, &QRadioButton::clicked, [this] { UserSelected(); });
+    radio()->setAutoExclusive(false);
+    QObject::connect(radio(), &QRadioButton::clicked, [this] { UserSelected(); });
+    FinishCreate();
 }
 
+QRadioButton* TRadioButton::radio() const { return static_cast<QRadioButton*>(widget_); }
+
 void TRadioButton::SetCaption(const AnsiString& caption) {
+    if (caption == caption_) return;
     caption_ = caption;
-    static_cast<QRadioButton*>(widget_)->setText(ToQt(caption_));
+    radio()->setText(ToQt(caption_));
+}
+
+void TRadioButton::ShowChecked() {
+    QSignalBlocker block(widget_);
+    radio()->setChecked(checked_);
 }
 
 void TRadioButton::Select() {
@@ -248,46 +246,42 @@ void TRadioButton::Select() {
             auto* sibling = dynamic_cast<TRadioButton*>(c);
             if (!sibling || sibling == this || !sibling->checked_) continue;
             sibling->checked_ = false;
-            QSignalBlocker block(sibling->widget_);
-            static_cast<QRadioButton*>(sibling->widget_)->setChecked(false);
+            sibling->ShowChecked();
         }
     }
     checked_ = true;
-    QSignalBlocker block(widget_);
-    static_cast<QRadioButton*>(widget_)->setChecked(true);
+    ShowChecked();
 }
 
 void TRadioButton::UserSelected() {
     // A click on the selected button changes nothing and runs nothing.
     if (checked_) return;
     Select();
-    if (!OnClick) return;
-    TNotifyEvent handler = OnClick;
-    RunGuarded([&] { handler(this); });
+    Fire(OnClick, FireMode::Guarded, this);
 }
 
 void TRadioButton::SetChecked(bool v) {
     if (v == checked_) return;
     if (!v) {
         checked_ = false;
-        QSignalBlocker block(widget_);
-        static_cast<QRadioButton*>(widget_)->setChecked(false);
+        ShowChecked();
         return;
     }
     Select();
-    if (OnClick) {
-        TNotifyEvent handler = OnClick;
-        handler(this);
-    }
+    Fire(OnClick, FireMode::Direct, this);
 }
 
 // ---- TGroupBox --------------------------------------------------------------
 
 TGroupBox::TGroupBox(TWinControl* parent) : TWinControl(parent, new QGroupBox(parent->ClientWidget())) {
     tabStop_ = false;
+    FinishCreate();
 }
 
+QGroupBox* TGroupBox::group() const { return static_cast<QGroupBox*>(widget_); }
+
 void TGroupBox::SetCaption(const AnsiString& caption) {
+    if (caption == caption_) return;
     caption_ = caption;
-    static_cast<QGroupBox*>(widget_)->setTitle(ToQt(caption_));
+    group()->setTitle(ToQt(caption_));
 }

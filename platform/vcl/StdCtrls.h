@@ -3,6 +3,13 @@
 
 #include "platform/vcl/Controls.h"
 
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+
 // A text label; with AutoSize (the default) it sizes itself to its caption.
 // Its accessible name is its caption.
 class TLabel : public TControl {
@@ -17,6 +24,9 @@ protected:
     void TextMetricsChanged() override;
 
 private:
+    // The widget as what it is (each control has one such accessor).
+    QLabel* label() const;
+
     AnsiString caption_;
     bool autoSize_ = true;
 };
@@ -33,6 +43,7 @@ protected:
     void TextMetricsChanged() override;
 
 private:
+    QLineEdit* edit() const;
     void FitText();
 
     AnsiString text_;
@@ -56,6 +67,8 @@ public:
     void Click();
 
 private:
+    QPushButton* button() const;
+
     AnsiString caption_;
     bool default_ = false;
     bool cancel_ = false;
@@ -72,6 +85,7 @@ public:
     void SetChecked(bool v);
 
 private:
+    QCheckBox* box() const;
     void UserToggled(bool checked);
 
     AnsiString caption_;
@@ -91,6 +105,9 @@ public:
     void SetChecked(bool v);
 
 private:
+    QRadioButton* radio() const;
+    // Pushes Checked to the widget without a signal.
+    void ShowChecked();
     void Select();
     void UserSelected();
 
@@ -107,5 +124,7 @@ public:
     void SetCaption(const AnsiString& caption);
 
 private:
+    QGroupBox* group() const;
+
     AnsiString caption_;
 };

@@ -19,6 +19,7 @@
 #include "platform/SysUtils.h"
 
 #include "tests/common/FullDisk.h"
+#include "tests/common/RowName.h"
 #include "tests/common/Sandbox.h"
 
 namespace {
@@ -131,26 +132,38 @@ TEST(DecodeEventStart, PartsAndName) {
     EXPECT_THROW(DecodeEventStart(form, entry, parts), EConvertError);
 }
 
-TEST(EventStartIsValid, OnlyCalendarDatesAndTimes) {
-    struct Case {
-        const char* date;
-        const char* time;
-        bool valid;
-    } cases[] = {
-        {"2024/02/29", "23:59:59", true},  {"2023/02/29", "00:00:00", false}, {"2024/04/31", "00:00:00", false},
-        {"2024/13/01", "00:00:00", false}, {"2024/01/01", "24:00:00", false}, {"2024/01/01", "10:60:00", false},
-        {"2024/01/01", "x", false},        {"2024/1", "10:00:00", true},  // the day repeats the month     {"0/1/1", "00:00:00", false},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.date) + " " + c.time);
-        dat entry;
-        entry.dateText = c.date;
-        entry.timeText = c.time;
-        AnsiString reason;
-        EXPECT_EQ(EventStartIsValid(entry, reason), c.valid);
-        EXPECT_EQ(reason.IsEmpty(), c.valid);
-    }
+struct StartCase {
+    const char* name;
+    const char* date;
+    const char* time;
+    bool valid;
+};
+
+const StartCase kStartCases[] = {
+    {"leap_day_last_second", "2024/02/29", "23:59:59", true},
+    {"feb29_common_year", "2023/02/29", "00:00:00", false},
+    {"april_31", "2024/04/31", "00:00:00", false},
+    {"month_13", "2024/13/01", "00:00:00", false},
+    {"hour_24", "2024/01/01", "24:00:00", false},
+    {"minute_60", "2024/01/01", "10:60:00", false},
+    {"time_not_a_number", "2024/01/01", "x", false},
+    {"day_repeats_the_month", "2024/1", "10:00:00", true},
+    {"year_zero", "0/1/1", "00:00:00", false},
+};
+
+class EventStartIsValidTest : public testing::TestWithParam<StartCase> {};
+
+TEST_P(EventStartIsValidTest, OnlyCalendarDatesAndTimes) {
+    const StartCase& c = GetParam();
+    dat entry;
+    entry.dateText = c.date;
+    entry.timeText = c.time;
+    AnsiString reason;
+    EXPECT_EQ(EventStartIsValid(entry, reason), c.valid);
+    EXPECT_EQ(reason.IsEmpty(), c.valid);
 }
+
+INSTANTIATE_TEST_SUITE_P(Table, EventStartIsValidTest, testing::ValuesIn(kStartCases), RowName<StartCase>);
 
 // ---- The file -------------------------------------------------------------------
 
@@ -184,8 +197,9 @@ protected:
     }
     bool Save(int dataChanged) {
         form_->dataChanged = dataChanged;
-        error_ = AnsiString();
-        return SaveEvents(*form_, error_);
+        const Result saved = SaveEvents(*form_);
+        error_ = saved.Error();
+        return saved.Ok();
     }
     std::string FileBytes() const { return ReadBytes(kDataFileName); }
     bool FileExists() const { return std::filesystem::exists(kDataFileName); }

@@ -10,6 +10,8 @@
 #include "platform/SysUtils.h"
 #include "platform/Timer.h"
 
+#include "tests/common/RowName.h"
+
 namespace {
 
 using TestForm = WindowlessState;
@@ -61,7 +63,7 @@ void ExpectStartAt(const DateParts& p, const Moment& m) {
 }
 
 struct Case {
-    const char* what;
+    const char* name;
     char option;
     Moment stored;
     int duration;
@@ -114,19 +116,21 @@ const Case kCases[] = {
     {"empty option", '\0', {2000, 5, 10, 9, 0, 0}, 0, {2024, 3, 1, 12, 0, 0}, {2000, 5, 10, 9, 0, 0}, 0, NAN},
 };
 
-TEST_F(OccurrenceTest, WorkedExamples) {
-    for (const Case& c : kCases) {
-        SCOPED_TRACE(c.what);
-        form_->endTime = -12345.0;
-        const MainWindowState::dat entry = Run(c.option, c.stored, c.duration, c.now);
-        ExpectStartAt(form_->startParts, c.start);
-        EXPECT_EQ(form_->passCount, c.passCount);
-        if (!std::isnan(c.daysLeft)) {
-            EXPECT_NEAR(entry.daysLeft, c.daysLeft, 5e-7);
-        }
-        EXPECT_EQ(form_->nowTime, At(c.now));
+class OccurrenceExample : public OccurrenceTest, public testing::WithParamInterface<Case> {};
+
+TEST_P(OccurrenceExample, StartCountAndDaysLeft) {
+    const Case& c = GetParam();
+    form_->endTime = -12345.0;
+    const MainWindowState::dat entry = Run(c.option, c.stored, c.duration, c.now);
+    ExpectStartAt(form_->startParts, c.start);
+    EXPECT_EQ(form_->passCount, c.passCount);
+    if (!std::isnan(c.daysLeft)) {
+        EXPECT_NEAR(entry.daysLeft, c.daysLeft, 5e-7);
     }
+    EXPECT_EQ(form_->nowTime, At(c.now));
 }
+
+INSTANTIATE_TEST_SUITE_P(Table, OccurrenceExample, testing::ValuesIn(kCases), RowName<Case>);
 
 TEST_F(OccurrenceTest, EndOfOccurrence) {
     // 'B' always lasts 23:59 whatever its duration; others last `duration`.
@@ -155,40 +159,43 @@ TEST_F(OccurrenceTest, AnniversaryDayKeepsTheEndItHad) {
 }
 
 struct EndCase {
-    const char* what;
+    const char* name;
     Moment start;
     int duration;
     char option;
     Moment end;
 };
 
-TEST(ComputeEnd, CarriesThroughMonthsAndYears) {
-    const EndCase cases[] = {
-        {"plain", {2024, 5, 10, 9, 0, 0}, 60, ' ', {2024, 5, 10, 10, 0, 0}},
-        {"over midnight", {2024, 5, 10, 23, 30, 0}, 45, 'D', {2024, 5, 11, 0, 15, 0}},
-        {"into 29 Feb of a leap year", {2024, 2, 28, 23, 0, 0}, 120, 'Y', {2024, 2, 29, 1, 0, 0}},
-        {"past 28 Feb of a common year", {2023, 2, 28, 23, 0, 0}, 120, 'Y', {2023, 3, 1, 1, 0, 0}},
-        {"over the year end", {2023, 12, 31, 23, 59, 0}, 1, 'M', {2024, 1, 1, 0, 0, 0}},
-        {"a whole day", {2024, 4, 30, 0, 0, 0}, 1440, ' ', {2024, 5, 1, 0, 0, 0}},
-        {"anniversary ignores duration", {2024, 4, 30, 0, 0, 0}, 7, 'B', {2024, 4, 30, 23, 59, 0}},
-        // The minute field is 16 bits: 65536 minutes add nothing.
-        {"16-bit minutes", {2024, 4, 30, 0, 0, 0}, 65536 + 30, ' ', {2024, 4, 30, 0, 30, 0}},
-        {"days of minutes", {2024, 1, 1, 0, 0, 0}, 60000, ' ', {2024, 2, 11, 16, 0, 0}},
-    };
-    for (const EndCase& c : cases) {
-        SCOPED_TRACE(c.what);
-        TestForm form;
-        form.startParts = PartsOf(c.start);
-        form.startParts.second = 7;
-        form.startParts.millisecond = 250;
-        ComputeEnd(form, c.duration, c.option);
-        Moment end = c.end;
-        end.second = 7;
-        ExpectStartAt(form.endParts, end);
-        EXPECT_EQ(form.endParts.millisecond, 250);
-        EXPECT_EQ(form.endTime, EncodeDate(end.year, end.month, end.day) + EncodeTime(end.hour, end.minute, 7, 250));
-    }
+const EndCase kEndCases[] = {
+    {"plain", {2024, 5, 10, 9, 0, 0}, 60, ' ', {2024, 5, 10, 10, 0, 0}},
+    {"over midnight", {2024, 5, 10, 23, 30, 0}, 45, 'D', {2024, 5, 11, 0, 15, 0}},
+    {"into 29 Feb of a leap year", {2024, 2, 28, 23, 0, 0}, 120, 'Y', {2024, 2, 29, 1, 0, 0}},
+    {"past 28 Feb of a common year", {2023, 2, 28, 23, 0, 0}, 120, 'Y', {2023, 3, 1, 1, 0, 0}},
+    {"over the year end", {2023, 12, 31, 23, 59, 0}, 1, 'M', {2024, 1, 1, 0, 0, 0}},
+    {"a whole day", {2024, 4, 30, 0, 0, 0}, 1440, ' ', {2024, 5, 1, 0, 0, 0}},
+    {"anniversary ignores duration", {2024, 4, 30, 0, 0, 0}, 7, 'B', {2024, 4, 30, 23, 59, 0}},
+    // The minute field is 16 bits: 65536 minutes add nothing.
+    {"16-bit minutes", {2024, 4, 30, 0, 0, 0}, 65536 + 30, ' ', {2024, 4, 30, 0, 30, 0}},
+    {"days of minutes", {2024, 1, 1, 0, 0, 0}, 60000, ' ', {2024, 2, 11, 16, 0, 0}},
+};
+
+class ComputeEndTest : public testing::TestWithParam<EndCase> {};
+
+TEST_P(ComputeEndTest, CarriesThroughMonthsAndYears) {
+    const EndCase& c = GetParam();
+    TestForm form;
+    form.startParts = PartsOf(c.start);
+    form.startParts.second = 7;
+    form.startParts.millisecond = 250;
+    ComputeEnd(form, c.duration, c.option);
+    Moment end = c.end;
+    end.second = 7;
+    ExpectStartAt(form.endParts, end);
+    EXPECT_EQ(form.endParts.millisecond, 250);
+    EXPECT_EQ(form.endTime, EncodeDate(end.year, end.month, end.day) + EncodeTime(end.hour, end.minute, 7, 250));
 }
+
+INSTANTIATE_TEST_SUITE_P(Table, ComputeEndTest, testing::ValuesIn(kEndCases), RowName<EndCase>);
 
 TEST(Calendar, LeapYearsAndMonthTable) {
     EXPECT_EQ(IsLeapYear(2024), 1);

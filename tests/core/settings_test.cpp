@@ -17,6 +17,7 @@
 #include "platform/IniFiles.h"
 #include "platform/Registry.h"
 
+#include "tests/common/RowName.h"
 #include "tests/common/Sandbox.h"
 
 namespace {
@@ -139,21 +140,34 @@ TEST_F(SettingsTest, SaveOptionWritesEverythingAndKeepsTheRestOfTheFile) {
     EXPECT_EQ(Value("SaveOption"), "0");
 }
 
-TEST_F(SettingsTest, SortKeyTruncatesTowardZeroAndClamps) {
-    const struct {
-        double daysLeft;
-        int key;
-    } cases[] = {{2.519, 251}, {2.51, 250} /* 250.999... in binary */, {0.009, 0}, {-0.019, -1}, {-2.519, -251},
-                 {1e12, INT_MAX}, {-1e12, INT_MIN}};
+struct SortKeyCase {
+    const char* name;
+    double daysLeft;
+    int key;
+};
+
+const SortKeyCase kSortKeyCases[] = {
+    {"positive", 2.519, 251},
+    {"binary_just_below", 2.51, 250},  // 250.999... in binary
+    {"below_one_hundredth", 0.009, 0},
+    {"negative_toward_zero", -0.019, -1},
+    {"negative", -2.519, -251},
+    {"clamped_high", 1e12, INT_MAX},
+    {"clamped_low", -1e12, INT_MIN},
+};
+
+class SortKeyTest : public SettingsTest, public testing::WithParamInterface<SortKeyCase> {};
+
+TEST_P(SortKeyTest, TruncatesTowardZeroAndClamps) {
+    const SortKeyCase& c = GetParam();
+    EXPECT_EQ(SortKey(c.daysLeft), c.key);
     auto form = std::make_unique<TestForm>();
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.daysLeft);
-        EXPECT_EQ(SortKey(c.daysLeft), c.key);
-        form->events[0].daysLeft = c.daysLeft;
-        WriteSettings(*form);
-        EXPECT_EQ(Value("LSKey"), std::to_string(c.key));
-    }
+    form->events[0].daysLeft = c.daysLeft;
+    WriteSettings(*form);
+    EXPECT_EQ(Value("LSKey"), std::to_string(c.key));
 }
+
+INSTANTIATE_TEST_SUITE_P(Table, SortKeyTest, testing::ValuesIn(kSortKeyCases), RowName<SortKeyCase>);
 
 TEST_F(SettingsTest, UnwritableFileRaises) {
     std::filesystem::create_directory(PathOf(kSettingsFileName));

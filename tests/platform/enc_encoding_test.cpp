@@ -13,6 +13,28 @@ TEST(Encoding, LiteralsAreCompiledToCp932) {
     EXPECT_EQ(AnsiString("設 定").Length(), 5);
 }
 
+TEST(Encoding, LeadBytesOfCompiledText) {
+    // Double-byte characters from both lead ranges (熙 is 0xEA 0xA4);
+    // half-width kana, which lie between them, and ASCII stand alone.
+    const struct {
+        const char* text;
+        bool lead;
+    } cases[] = {
+        {"　", true},
+        {"ー", true},
+        {"漢", true},
+        {"熙", true},
+        {"①", true},
+        {"ｶ", false},
+        {"｡", false},
+        {"ﾟ", false},
+        {"a", false},
+        {"~", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(IsCp932LeadByte(static_cast<unsigned char>(AnsiString(c.text).str()[0])), c.lead) << c.text;
+}
+
 TEST(Encoding, RoundTripThroughUtf8) {
     const char* texts[] = {
         u8"",

@@ -12,6 +12,7 @@
 #include "platform/IniFiles.h"
 
 #include "tests/common/FullDisk.h"
+#include "tests/common/RowName.h"
 #include "tests/common/Sandbox.h"
 
 namespace fs = std::filesystem;
@@ -54,27 +55,69 @@ TEST_F(IniTest, MissingFileSectionOrKeyGivesTheDefault) {
     EXPECT_EQ(ini.ReadInteger("Vorn", "Top", -1), 2);
 }
 
-TEST_F(IniTest, ValuesReadAsTheProfileFunctionsDo) {
-    struct Case { const char* value; int expected; };
-    const Case cases[] = {
-        {"0x64", 100}, {"0X1f", 31}, {"0x", -7}, {"abc", -7}, {" 12 ", 12}, {"-5", -5},
-        {"\"42\"", 42}, {"'8'", 8}, {"\"9'", -7}, {"", -7}, {"12abc", -7}, {"0x1G", -7},
-        {"99999999999", -7},
-    };
+struct IntegerValueCase {
+    const char* name;
+    const char* value;
+    int expected;  // -7: the default, the value is no integer
+};
+
+const IntegerValueCase kIntegerValueCases[] = {
+    {"hex_lower", "0x64", 100},
+    {"hex_upper_prefix", "0X1f", 31},
+    {"hex_without_digits", "0x", -7},
+    {"letters", "abc", -7},
+    {"blanks_around", " 12 ", 12},
+    {"negative", "-5", -5},
+    {"double_quoted", "\"42\"", 42},
+    {"single_quoted", "'8'", 8},
+    {"mismatched_quotes", "\"9'", -7},
+    {"empty", "", -7},
+    {"trailing_letters", "12abc", -7},
+    {"bad_hex_digit", "0x1G", -7},
+    {"too_large", "99999999999", -7},
+};
+
+class IniIntegerValueTest : public IniTest, public testing::WithParamInterface<IntegerValueCase> {};
+
+TEST_P(IniIntegerValueTest, ReadAsTheProfileFunctionsDo) {
+    const IntegerValueCase& c = GetParam();
+    Put(std::string("[Vorn]\r\nLeft=") + c.value + "\r\n");
     TIniFile ini("!Tessal.ini");
-    for (const Case& c : cases) {
-        Put(std::string("[Vorn]\r\nLeft=") + c.value + "\r\n");
-        EXPECT_EQ(ini.ReadInteger("Vorn", "Left", -7), c.expected) << "value [" << c.value << "]";
-    }
+    EXPECT_EQ(ini.ReadInteger("Vorn", "Left", -7), c.expected);
+}
 
-    struct BoolCase { const char* value; bool def; bool expected; };
-    const BoolCase bools[] = {{"1", false, true}, {"0", true, false}, {"2", false, true},
-                              {"yes", true, true}, {"yes", false, false}, {"0x0", true, false}};
-    for (const BoolCase& c : bools) {
-        Put(std::string("[Vorn]\r\nSaveOption=") + c.value + "\r\n");
-        EXPECT_EQ(ini.ReadBool("Vorn", "SaveOption", c.def), c.expected) << "value [" << c.value << "]";
-    }
+INSTANTIATE_TEST_SUITE_P(Table, IniIntegerValueTest, testing::ValuesIn(kIntegerValueCases),
+                         RowName<IntegerValueCase>);
 
+struct BoolValueCase {
+    const char* name;
+    const char* value;
+    bool def;
+    bool expected;
+};
+
+const BoolValueCase kBoolValueCases[] = {
+    {"one", "1", false, true},
+    {"zero", "0", true, false},
+    {"other_number", "2", false, true},
+    {"no_number_default_true", "yes", true, true},
+    {"no_number_default_false", "yes", false, false},
+    {"hex_zero", "0x0", true, false},
+};
+
+class IniBoolValueTest : public IniTest, public testing::WithParamInterface<BoolValueCase> {};
+
+TEST_P(IniBoolValueTest, ReadAsTheProfileFunctionsDo) {
+    const BoolValueCase& c = GetParam();
+    Put(std::string("[Vorn]\r\nSaveOption=") + c.value + "\r\n");
+    TIniFile ini("!Tessal.ini");
+    EXPECT_EQ(ini.ReadBool("Vorn", "SaveOption", c.def), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, IniBoolValueTest, testing::ValuesIn(kBoolValueCases), RowName<BoolValueCase>);
+
+TEST_F(IniTest, QuotedStringKeepsItsBlanks) {
+    TIniFile ini("!Tessal.ini");
     Put("[Vorn]\r\nName=\"  spaced  \"\r\n");
     EXPECT_EQ(ini.ReadString("Vorn", "Name", ""), AnsiString("  spaced  "));
 }

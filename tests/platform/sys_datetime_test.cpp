@@ -7,6 +7,8 @@
 
 #include "platform/SysUtils.h"
 
+#include "tests/common/RowName.h"
+
 namespace {
 
 struct Ymd {
@@ -14,21 +16,31 @@ struct Ymd {
 };
 
 struct DayCase {
+    const char* name;
     Ymd date;
     double dayNumber;
 };
 
-TEST(EncodeDate, KnownDayNumbers) {
-    const DayCase cases[] = {
-        {{1899, 12, 30}, 0},       {{1899, 12, 31}, 1},     {{1900, 1, 1}, 2},
-        {{1900, 3, 1}, 61},        {{2000, 1, 1}, 36526},   {{1601, 1, 1}, -109205},
-        {{9999, 12, 31}, 2958465}, {{1, 1, 1}, -693593},    {{2024, 5, 10}, 45422},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.date.y << "-" << c.date.m << "-" << c.date.d);
-        EXPECT_EQ(EncodeDate(c.date.y, c.date.m, c.date.d), c.dayNumber);
-    }
+const DayCase kDayCases[] = {
+    {"day_zero", {1899, 12, 30}, 0},
+    {"day_one", {1899, 12, 31}, 1},
+    {"y1900_jan_1", {1900, 1, 1}, 2},
+    {"y1900_has_no_leap_day", {1900, 3, 1}, 61},
+    {"y2000_jan_1", {2000, 1, 1}, 36526},
+    {"y1601_jan_1", {1601, 1, 1}, -109205},
+    {"last_day", {9999, 12, 31}, 2958465},
+    {"first_day", {1, 1, 1}, -693593},
+    {"a_friday_in_2024", {2024, 5, 10}, 45422},
+};
+
+class EncodeDateKnownDay : public testing::TestWithParam<DayCase> {};
+
+TEST_P(EncodeDateKnownDay, GivesTheDayNumber) {
+    const DayCase& c = GetParam();
+    EXPECT_EQ(EncodeDate(c.date.y, c.date.m, c.date.d), c.dayNumber);
 }
+
+INSTANTIATE_TEST_SUITE_P(Table, EncodeDateKnownDay, testing::ValuesIn(kDayCases), RowName<DayCase>);
 
 // Every day of the supported range decodes to the date that encodes back to
 // it, and consecutive days are consecutive dates.
@@ -51,22 +63,47 @@ TEST(EncodeDate, EveryDayRoundTrips) {
     EXPECT_EQ(py, 9999);
 }
 
-TEST(EncodeDate, LeapDaysAndNonexistentDates) {
-    const Ymd valid[] = {{2000, 2, 29}, {2024, 2, 29}, {1600, 2, 29}, {1, 1, 1}, {9999, 12, 31},
-                         {2023, 4, 30}};
-    for (const auto& c : valid) {
-        TDateTime t;
-        EXPECT_TRUE(TryEncodeDate(c.y, c.m, c.d, t)) << c.y << "-" << c.m << "-" << c.d;
+struct DateCase {
+    const char* name;
+    Ymd date;
+    bool exists;
+};
+
+const DateCase kDateCases[] = {
+    {"leap_day_2000", {2000, 2, 29}, true},
+    {"leap_day_2024", {2024, 2, 29}, true},
+    {"leap_day_1600", {1600, 2, 29}, true},
+    {"first_day", {1, 1, 1}, true},
+    {"last_day", {9999, 12, 31}, true},
+    {"april_30", {2023, 4, 30}, true},
+    {"feb29_1999", {1999, 2, 29}, false},
+    {"feb29_1900", {1900, 2, 29}, false},
+    {"feb29_2100", {2100, 2, 29}, false},
+    {"month_0", {2000, 0, 1}, false},
+    {"month_13", {2000, 13, 1}, false},
+    {"day_0", {2000, 1, 0}, false},
+    {"day_32", {2000, 1, 32}, false},
+    {"april_31", {2023, 4, 31}, false},
+    {"year_0", {0, 1, 1}, false},
+    {"year_10000", {10000, 1, 1}, false},
+};
+
+class EncodeDateExists : public testing::TestWithParam<DateCase> {};
+
+TEST_P(EncodeDateExists, OnlyCalendarDates) {
+    const DateCase& c = GetParam();
+    TDateTime t = 123;
+    EXPECT_EQ(TryEncodeDate(c.date.y, c.date.m, c.date.d, t), c.exists);
+    if (c.exists) {
+        EXPECT_NO_THROW(EncodeDate(c.date.y, c.date.m, c.date.d));
+    } else {
+        EXPECT_THROW(EncodeDate(c.date.y, c.date.m, c.date.d), EConvertError);
     }
-    const Ymd invalid[] = {{1999, 2, 29}, {1900, 2, 29}, {2100, 2, 29}, {2000, 0, 1},
-                           {2000, 13, 1}, {2000, 1, 0},  {2000, 1, 32}, {2023, 4, 31},
-                           {0, 1, 1},     {10000, 1, 1}};
-    for (const auto& c : invalid) {
-        SCOPED_TRACE(testing::Message() << c.y << "-" << c.m << "-" << c.d);
-        TDateTime t = 123;
-        EXPECT_FALSE(TryEncodeDate(c.y, c.m, c.d, t));
-        EXPECT_THROW(EncodeDate(c.y, c.m, c.d), EConvertError);
-    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, EncodeDateExists, testing::ValuesIn(kDateCases), RowName<DateCase>);
+
+TEST(EncodeDate, NonexistentDateMessage) {
     try {
         EncodeDate(1999, 2, 29);
         FAIL() << "no exception";
@@ -80,7 +117,12 @@ TEST(EncodeTime, RangeAndValue) {
     EXPECT_EQ(EncodeTime(12, 0, 0, 0), 0.5);
     EXPECT_EQ(EncodeTime(18, 0, 0, 0), 0.75);
     EXPECT_EQ(EncodeTime(23, 59, 59, 999), 86399999 / 86400000.0);
-    const Word invalid[][4] = {{24, 0, 0, 0}, {0, 60, 0, 0}, {0, 0, 60, 0}, {0, 0, 0, 1000}};
+    const Word invalid[][4] = {
+        {24, 0, 0, 0},
+        {0, 60, 0, 0},
+        {0, 0, 60, 0},
+        {0, 0, 0, 1000},
+    };
     for (const auto& c : invalid) {
         TDateTime t;
         EXPECT_FALSE(TryEncodeTime(c[0], c[1], c[2], c[3], t));

@@ -6,6 +6,8 @@
 
 #include "platform/SysUtils.h"
 
+#include "tests/common/RowName.h"
+
 namespace {
 
 class NumberTest : public testing::Test {
@@ -119,33 +121,65 @@ TEST(IntToStr, Decimal) {
     EXPECT_EQ(IntToStr(LLONG_MIN).str(), "-9223372036854775808");
 }
 
-TEST(StrToInt, AcceptedForms) {
-    const struct {
-        const char* text;
-        int value;
-    } cases[] = {
-        {"0", 0},          {"60", 60},          {"-5", -5},          {"+7", 7},
-        {" 12", 12},       {"\t 12", 12},       {"007", 7},          {"0x64", 100},
-        {"0X1f", 31},      {"$FF", 255},        {"-$10", -16},       {"$FFFFFFFF", -1},
-        {"0x80000000", INT_MIN},                {"2147483647", INT_MAX},
-        {"-2147483648", INT_MIN},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.text);
-        EXPECT_EQ(StrToInt(c.text), c.value);
-        int v = 0;
-        EXPECT_TRUE(TryStrToInt(c.text, v));
-        EXPECT_EQ(v, c.value);
-        EXPECT_EQ(StrToIntDef(c.text, 99), c.value);
-    }
+struct IntegerCase {
+    const char* name;
+    const char* text;
+    int value;
+};
+
+const IntegerCase kIntegerCases[] = {
+    {"zero", "0", 0},
+    {"plain", "60", 60},
+    {"negative", "-5", -5},
+    {"plus_sign", "+7", 7},
+    {"leading_space", " 12", 12},
+    {"leading_tab_and_space", "\t 12", 12},
+    {"leading_zeros", "007", 7},
+    {"hex_0x", "0x64", 100},
+    {"hex_0X_lower_digits", "0X1f", 31},
+    {"hex_dollar", "$FF", 255},
+    {"negative_hex", "-$10", -16},
+    {"hex_all_ones_is_minus_one", "$FFFFFFFF", -1},
+    {"hex_sign_bit", "0x80000000", INT_MIN},
+    {"largest", "2147483647", INT_MAX},
+    {"smallest", "-2147483648", INT_MIN},
+};
+
+class StrToIntAccepted : public testing::TestWithParam<IntegerCase> {};
+
+TEST_P(StrToIntAccepted, GivesTheValue) {
+    const IntegerCase& c = GetParam();
+    EXPECT_EQ(StrToInt(c.text), c.value);
+    int v = 0;
+    EXPECT_TRUE(TryStrToInt(c.text, v));
+    EXPECT_EQ(v, c.value);
+    EXPECT_EQ(StrToIntDef(c.text, 99), c.value);
 }
 
+INSTANTIATE_TEST_SUITE_P(Table, StrToIntAccepted, testing::ValuesIn(kIntegerCases), RowName<IntegerCase>);
+
 TEST(StrToInt, RejectedFormsRaiseTheLibraryMessage) {
-    const char* cases[] = {"",     " ",          "30,x",        "12 ",         "1 2",
-                           "- 1",  "+",          "--1",         "abc",         "0x",
-                           "$",    "0xG",        "1e3",         "2147483648",  "-2147483649",
-                           "99999999999999999999",              "$100000000",  "12.0",
-                           "１２"};
+    const char* cases[] = {
+        "",
+        " ",
+        "30,x",
+        "12 ",
+        "1 2",
+        "- 1",
+        "+",
+        "--1",
+        "abc",
+        "0x",
+        "$",
+        "0xG",
+        "1e3",
+        "2147483648",
+        "-2147483649",
+        "99999999999999999999",
+        "$100000000",
+        "12.0",
+        "１２",
+    };
     for (const char* text : cases) {
         SCOPED_TRACE(text);
         int v = 42;

@@ -128,19 +128,64 @@ TEST_F(WinApiTest, DeleteReachesNothingOutsideTheSettingsDirectory) {
     EXPECT_FALSE(DeleteFileA("folder"));
 }
 
+TEST_F(WinApiTest, CurrentFolder) {
+    EXPECT_EQ(GetCurrentDir().str(), work_);
+
+    // Longer than a first guess at the buffer.
+    const std::string deep = work_ + "/" + std::string(200, 'a') + "/" + std::string(200, 'b') + "/" +
+                             std::string(200, 'c');
+    fs::create_directories(deep);
+    fs::current_path(deep);
+    EXPECT_EQ(GetCurrentDir().str(), deep);
+
+    fs::current_path("/");
+    EXPECT_EQ(GetCurrentDir().str(), "/");
+
+    // A folder removed under the program's feet has no name.
+    fs::current_path(deep);
+    fs::remove_all(work_ + "/" + std::string(200, 'a'));
+    EXPECT_TRUE(GetCurrentDir().IsEmpty());
+}
+
+// The result as a flag, its reason into `error`.
+bool Outcome(const Result& result, AnsiString& error) {
+    error = result.Error();
+    return result.Ok();
+}
+
+TEST_F(WinApiTest, WholeFileReadTellsMissingFromUnreadable) {
+    const std::string file = work_ + "/Vorn.dat";
+    const std::string bytes("a\r\n\0b\xff", 6);
+    Put(file, bytes);
+    FileBytes read = ReadWholeFile(file);
+    EXPECT_TRUE(read.status.Ok());
+    ASSERT_TRUE(read.bytes.has_value());
+    EXPECT_EQ(*read.bytes, bytes);
+
+    read = ReadWholeFile(work_ + "/absent");
+    EXPECT_TRUE(read.status.Ok());  // no file is no failure
+    EXPECT_FALSE(read.bytes.has_value());
+
+    fs::create_directory(work_ + "/folder");
+    read = ReadWholeFile(work_ + "/folder");
+    EXPECT_FALSE(read.status.Ok());
+    EXPECT_FALSE(read.status.Error().IsEmpty());
+    EXPECT_FALSE(read.bytes.has_value());
+}
+
 TEST_F(WinApiTest, AtomicWriteKeepsModeAndLinks) {
     AnsiString error;
     const std::string file = work_ + "/Vorn.dat";
     Put(file, "old");
     chmod(file.c_str(), 0640);
-    ASSERT_TRUE(WriteFileAtomically(file, "new\r\n", error)) << error.c_str();
+    ASSERT_TRUE(Outcome(WriteFileAtomically(file, "new\r\n"), error)) << error.c_str();
     EXPECT_EQ(Get(file), "new\r\n");
     struct stat st;
     ASSERT_EQ(stat(file.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, 0640u);
 
     const mode_t oldMask = umask(027);
-    ASSERT_TRUE(WriteFileAtomically(work_ + "/fresh", "x", error));
+    ASSERT_TRUE(Outcome(WriteFileAtomically(work_ + "/fresh", "x"), error));
     umask(oldMask);
     ASSERT_EQ(stat((work_ + "/fresh").c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, 0640u);
@@ -150,8 +195,8 @@ TEST_F(WinApiTest, AtomicWriteKeepsModeAndLinks) {
     Put(work_ + "/real/target", "old");
     fs::create_symlink("real/target", work_ + "/link");
     fs::create_symlink("real/absent", work_ + "/dangling");
-    ASSERT_TRUE(WriteFileAtomically(work_ + "/link", "via link", error)) << error.c_str();
-    ASSERT_TRUE(WriteFileAtomically("dangling", "made", error)) << error.c_str();
+    ASSERT_TRUE(Outcome(WriteFileAtomically(work_ + "/link", "via link"), error)) << error.c_str();
+    ASSERT_TRUE(Outcome(WriteFileAtomically("dangling", "made"), error)) << error.c_str();
     EXPECT_TRUE(fs::is_symlink(work_ + "/link"));
     EXPECT_TRUE(fs::is_symlink(work_ + "/dangling"));
     EXPECT_EQ(Get(work_ + "/real/target"), "via link");
@@ -173,7 +218,7 @@ TEST_F(WinApiTest, FailedAtomicWriteLeavesOldFileAndNoTemporary) {
         rlimit lim = old;
         lim.rlim_cur = 4;
         setrlimit(RLIMIT_FSIZE, &lim);
-        const bool ok = WriteFileAtomically(file, "a longer new content", error);
+        const bool ok = Outcome(WriteFileAtomically(file, "a longer new content"), error);
         setrlimit(RLIMIT_FSIZE, &old);
         std::signal(SIGXFSZ, oldHandler);
         EXPECT_FALSE(ok);
@@ -183,7 +228,7 @@ TEST_F(WinApiTest, FailedAtomicWriteLeavesOldFileAndNoTemporary) {
 
     for (const std::string& bad : {file + "/x", work_ + "/folder", root_ + "/missing/x"}) {
         error = "";
-        EXPECT_FALSE(WriteFileAtomically(bad, "new", error)) << bad;
+        EXPECT_FALSE(Outcome(WriteFileAtomically(bad, "new"), error)) << bad;
         EXPECT_FALSE(error.IsEmpty()) << bad;
     }
     EXPECT_EQ(Get(file), "old content");

@@ -10,6 +10,7 @@
 #include <QTimer>
 
 #include "platform/Encoding.h"
+#include "platform/SysUtils.h"
 #include "platform/Timer.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/StdCtrls.h"
@@ -20,6 +21,14 @@ void Pump(int ms) {
     QCoreApplication::processEvents();
     if (ms > 0) QTest::qWait(ms);
 }
+
+ManualMonotonicClock::ManualMonotonicClock() : nowNs_(std::make_shared<std::int64_t>(MonotonicNs())) {
+    SetMonotonicSource([now = nowNs_] { return *now; });
+}
+
+ManualMonotonicClock::~ManualMonotonicClock() { SetMonotonicSource({}); }
+
+void ManualMonotonicClock::Advance(int ms) { *nowNs_ += static_cast<std::int64_t>(ms) * 1000000; }
 
 void Click(TControl* c) {
     QWidget* w = c->Widget();

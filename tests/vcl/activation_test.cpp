@@ -82,9 +82,11 @@ TEST_F(VclTest, AClickOnAnotherFormActivatesItBeforeTheClickActs) {
 }
 
 TEST_F(VclTest, WhatTheUserDoesThroughTheWindowSystemIsTaken) {
+    ui_test::ManualMonotonicClock clock;
     BuildProgram();
     B->Show();
-    Pump(1100);  // long after the requested activation and placing came back
+    Pump();
+    clock.Advance(1100);  // long after the requested activation and placing came back
     Take();
     // The user dragged A: the program reads where it now stands.
     A->Widget()->windowHandle()->setFramePosition(QPoint(120, 130));
@@ -129,6 +131,34 @@ TEST_F(VclTest, AMessageBoxTakesTheActivationAndItsLoopKeepsTicking) {
     EXPECT_EQ(watcher.Boxes()[0].caption, u8"確認");
     EXPECT_GE(ticksInBox, 3);
     EXPECT_TRUE(A->Active());
+}
+
+// The list (B) shows the editor (C); the editor's message box gives the
+// activation back to the editor; the editor then hides itself and the list,
+// and the main form (A) is active again, its OnActivate having run.
+TEST_F(VclTest, ListEditorChainAndAMessageBoxFromTheEditor) {
+    BuildProgram();
+    B->Button3->OnClick = [this](TObject*) { C->Show(); };
+    C->Button3->OnClick = [this](TObject*) { ShowMessage(ui_test::Ansi(u8"名称を入力してください。")); };
+    C->Button1->OnClick = [this](TObject*) {
+        C->Hide();
+        B->Hide();
+    };
+    ui_test::MessageBoxWatcher watcher;
+    B->Show();
+    ui_test::Click(B->Button3);
+    EXPECT_EQ(Take(), (Events{"A-", "B+", "B-", "C+"}));
+    ui_test::Click(C->Button3);
+    EXPECT_EQ(Take(), (Events{"C-", "C+"}));
+    EXPECT_EQ(watcher.Boxes().size(), 1u);
+    EXPECT_TRUE(C->Active());
+    ui_test::Click(C->Button1);
+    EXPECT_EQ(Take(), (Events{"C-", "B+", "B-", "A+"}));
+    EXPECT_TRUE(A->Active());
+    EXPECT_FALSE(B->Visible() || C->Visible());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == A->Widget(); }, 1000));
+    Pump(20);
+    EXPECT_EQ(Take(), Events{});
 }
 
 TEST_F(VclTest, MessageBoxButtonsAndAnswers) {

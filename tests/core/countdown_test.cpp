@@ -1,0 +1,110 @@
+// The countdown's phase, status phrase, count or age, and the compact
+// line's split, as numbers.
+#include <gtest/gtest.h>
+
+#include <climits>
+
+#include "core/Countdown.h"
+
+#include "tests/common/RowName.h"
+
+namespace {
+
+constexpr double kHour = 1.0 / 24;
+
+struct PhaseCase {
+    const char* name;
+    double daysToStart;
+    double daysToEnd;
+    char option;
+    CountdownPhase phase;
+    double days;
+    const char* phrase;  // for the event "N"
+};
+
+const PhaseCase kPhaseCases[] = {
+    {"before_with_length", 1.5, 1.5 + kHour, 'Y', CountdownPhase::BeforeStart, 1.5, "N開始まであと..."},
+    {"before_without_length", 1.5, 1.5, ' ', CountdownPhase::BeforeStart, 1.5, "Nまであと..."},
+    {"before_anniversary", 0.5, 1.5, 'B', CountdownPhase::BeforeStart, 0.5, "Nまであと..."},
+    {"start_exactly_now", 0.0, kHour, 'D', CountdownPhase::BeforeStart, 0.0, "N開始まであと..."},
+    {"start_and_end_now", 0.0, 0.0, ' ', CountdownPhase::BeforeStart, 0.0, "Nまであと..."},
+    {"running", -0.25, 0.75, 'M', CountdownPhase::Running, 0.25, "ただいま N 真っ最中..."},
+    {"running_ends_now", -kHour, 0.0, ' ', CountdownPhase::Running, kHour, "ただいま N 真っ最中..."},
+    {"anniversary_day", -0.625, 0.374, 'B', CountdownPhase::Running, 0.625, "祝！N おめでとう！"},
+    {"after_end_counts_from_end", -2.0, -1.5, ' ', CountdownPhase::SinceEnd, 1.5, "N終了からすでに..."},
+    {"zero_length_counts_from_start", -2.0, -2.0, 'Y', CountdownPhase::SinceStart, 2.0, "Nからすでに..."},
+    {"anniversary_over_counts_from_start", -1.1, -0.1, 'B', CountdownPhase::SinceStart, 1.1, "Nからすでに..."},
+};
+
+class CountdownPhaseTest : public testing::TestWithParam<PhaseCase> {};
+
+TEST_P(CountdownPhaseTest, PhaseSpanAndPhrase) {
+    const PhaseCase& c = GetParam();
+    const Countdown countdown = CountdownAt(c.daysToStart, c.daysToEnd, c.option);
+    EXPECT_EQ(countdown.phase, c.phase);
+    EXPECT_DOUBLE_EQ(countdown.days, c.days);
+    EXPECT_EQ(StatusPhrase(countdown, c.option, "N"), AnsiString(c.phrase));
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, CountdownPhaseTest, testing::ValuesIn(kPhaseCases), RowName<PhaseCase>);
+
+struct NameCase {
+    const char* name;
+    char option;
+    int passCount;
+    const char* shown;
+};
+
+const NameCase kNameCases[] = {
+    {"anniversary_age", 'B', 34, "N（満34歳）"},
+    {"yearly_ordinal", 'Y', 24, "25回目のN"},
+    {"daily_ordinal", 'D', 1, "2回目のN"},
+    {"none_stepped", 'Y', 0, "N"},
+    {"one_off_running", ' ', -1, "N"},
+    {"largest_count", 'M', INT_MAX, "2147483648回目のN"},
+};
+
+class NameWithCountTest : public testing::TestWithParam<NameCase> {};
+
+TEST_P(NameWithCountTest, CountOrAge) {
+    const NameCase& c = GetParam();
+    EXPECT_EQ(NameWithCount("N", c.option, c.passCount), AnsiString(c.shown));
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, NameWithCountTest, testing::ValuesIn(kNameCases), RowName<NameCase>);
+
+struct SplitCase {
+    const char* name;
+    double days;
+    bool beforeStart;
+    Word startSecond;
+    Word nowSecond;
+    CompactSplit split;
+    const char* line;
+};
+
+const SplitCase kSplitCases[] = {
+    {"day_and_a_half_before", 1.5, true, 0, 0, {1, 12, 0, 0}, "1日 12時間 0分 0秒"},
+    {"seconds_count_down_before", 1.5, true, 10, 55, {1, 12, 0, 15}, "1日 12時間 0分 15秒"},
+    {"seconds_count_up_after", 0.25, false, 10, 55, {0, 6, 0, 45}, "0日 6時間 0分 45秒"},
+    {"seconds_wrap_after", 0.25, false, 55, 10, {0, 6, 0, 15}, "0日 6時間 0分 15秒"},
+    {"zero", 0.0, true, 0, 0, {0, 0, 0, 0}, "0日 0時間 0分 0秒"},
+    {"minutes", 3.0 + 2 * kHour + 30.0 / 1440, false, 0, 0, {3, 2, 30, 0}, "3日 2時間 30分 0秒"},
+    {"just_under_a_day", 1.0 - 1.0 / 86400, true, 0, 59, {0, 23, 59, 1}, "0日 23時間 59分 1秒"},
+};
+
+class SplitCompactTest : public testing::TestWithParam<SplitCase> {};
+
+TEST_P(SplitCompactTest, DaysHoursMinutesAndClockSeconds) {
+    const SplitCase& c = GetParam();
+    const CompactSplit s = SplitCompact(c.days, c.beforeStart, c.startSecond, c.nowSecond);
+    EXPECT_EQ(s.days, c.split.days);
+    EXPECT_EQ(s.hours, c.split.hours);
+    EXPECT_EQ(s.minutes, c.split.minutes);
+    EXPECT_EQ(s.seconds, c.split.seconds);
+    EXPECT_EQ(CompactLine(s), AnsiString(c.line));
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, SplitCompactTest, testing::ValuesIn(kSplitCases), RowName<SplitCase>);
+
+}  // namespace
