@@ -31,8 +31,7 @@ public:
         std::string pattern = base + "/" + prefix + "-XXXXXX";
         std::vector<char> buffer(pattern.begin(), pattern.end());
         buffer.push_back('\0');
-        if (!mkdtemp(buffer.data()))
-            throw std::system_error(errno, std::generic_category(), "mkdtemp " + pattern);
+        if (!mkdtemp(buffer.data())) throw std::system_error(errno, std::generic_category(), "mkdtemp " + pattern);
         path_ = buffer.data();
     }
     ~TempDir() {
@@ -72,8 +71,7 @@ public:
             throw std::system_error(errno, std::generic_category(), "setenv " + name_);
     }
     void Unset() {
-        if (unsetenv(name_.c_str()) != 0)
-            throw std::system_error(errno, std::generic_category(), "unsetenv " + name_);
+        if (unsetenv(name_.c_str()) != 0) throw std::system_error(errno, std::generic_category(), "unsetenv " + name_);
     }
 
 private:
