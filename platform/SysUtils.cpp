@@ -204,6 +204,38 @@ char NumberSeparator(const char* text, char whenEmpty, char whenWide) {
 
 }  // namespace
 
+namespace {
+const char kJapaneseLongDate[] = "yyyy'年'm'月'd'日'";
+
+// A strftime date pattern in FormatDateTime's letters: %Y and %y give a
+// four-digit year, %m and %d two-digit fields, %e a plain day; other text is
+// quoted. A pattern with 年 is the Japanese one, whose fields are unpadded.
+AnsiString LongDateFromPattern(const char* pattern) {
+    if (!pattern || !*pattern) return "mm/dd/yyyy";
+    const std::string p = pattern;
+    if (p.find("\xe5\xb9\xb4") != std::string::npos) return kJapaneseLongDate;  // 年 in UTF-8
+    std::string out, literal;
+    auto flush = [&] {
+        if (literal.empty()) return;
+        out += "'" + LocaleTextToAnsi(literal.c_str()).str() + "'";
+        literal.clear();
+    };
+    for (std::size_t i = 0; i < p.size(); ++i) {
+        if (p[i] != '%' || i + 1 >= p.size()) {
+            literal += p[i];
+            continue;
+        }
+        const char f = p[++i];
+        const char* field = f == 'Y' || f == 'y' ? "yyyy" : f == 'm' ? "mm" : f == 'd' ? "dd" : f == 'e' ? "d" : nullptr;
+        if (!field) continue;
+        flush();
+        out += field;
+    }
+    flush();
+    return out.empty() ? AnsiString("mm/dd/yyyy") : AnsiString(out);
+}
+}  // namespace
+
 void LoadRegionalSettingsFromLocale() {
     RegionalSettings s;
     const std::lconv* lc = std::localeconv();
@@ -213,6 +245,7 @@ void LoadRegionalSettingsFromLocale() {
     s.ThousandSeparator = NumberSeparator(lc->thousands_sep, ',', ' ');
     s.DateSeparator = SeparatorFromPattern(nl_langinfo(D_FMT), '/');
     s.TimeSeparator = SeparatorFromPattern(nl_langinfo(T_FMT), ':');
+    s.LongDateFormat = LongDateFromPattern(nl_langinfo(D_FMT));
     for (int i = 0; i < 7; ++i) {
         s.ShortDayNames[i] = LocaleTextToAnsi(nl_langinfo(static_cast<nl_item>(ABDAY_1 + i)));
         s.LongDayNames[i] = LocaleTextToAnsi(nl_langinfo(static_cast<nl_item>(DAY_1 + i)));
@@ -233,6 +266,7 @@ RegionalSettings JapaneseRegionalSettings() {
         s.ShortDayNames[i] = shortNames[i];
         s.LongDayNames[i] = longNames[i];
     }
+    s.LongDateFormat = kJapaneseLongDate;
     return s;
 }
 

@@ -54,11 +54,17 @@ struct RegionalSettings {
     AnsiString ShortDayNames[7] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};  // [0] = Sunday
     AnsiString LongDayNames[7] = {"Sunday",   "Monday", "Tuesday", "Wednesday",
                                   "Thursday", "Friday", "Saturday"};  // [0] = Sunday
+
+    // The date as a date picker shows it, in FormatDateTime's letters (y, m,
+    // d; text in '...' literal). From the locale's date pattern, with a
+    // four-digit year; Japanese: "yyyy'年'm'月'd'日'".
+    AnsiString LongDateFormat = "mm/dd/yyyy";
 };
 const RegionalSettings& GetRegionalSettings();
 void SetRegionalSettings(const RegionalSettings& s);
 void LoadRegionalSettingsFromLocale();
-// The Japanese defaults: '/', ':', ',', '.', 日 月 火 水 木 金 土.
+// The Japanese defaults: '/', ':', ',', '.', 日 月 火 水 木 金 土, and the
+// long date yyyy'年'm'月'd'日'.
 RegionalSettings JapaneseRegionalSettings();
 
 // ---- Formatting -----------------------------------------------------------

@@ -30,6 +30,7 @@ case $SHOT in /*) ;; *) SHOT=$WORKDIR/$SHOT ;; esac
 # shellcheck source=xsession.sh
 source "$ROOT/scripts/xsession.sh"
 VORN_PID=
+RUNTIME_DIR=
 # shellcheck disable=SC2317  # reached through the EXIT trap
 cleanup() {
   if [ -n "$VORN_PID" ]; then
@@ -37,11 +38,17 @@ cleanup() {
     wait "$VORN_PID" 2>/dev/null || true
   fi
   xsession_stop
+  if [ -n "$RUNTIME_DIR" ]; then rm -rf "$RUNTIME_DIR"; fi
 }
 trap cleanup EXIT
 trap 'exit 130' INT TERM HUP
 
 xsession_start
+# The virtual session's own runtime folder (private, as a desktop's is); Qt
+# warns without one.
+RUNTIME_DIR=$(mktemp -d "${TMPDIR:-/tmp}/vorn-runtime.XXXXXX")
+chmod 700 "$RUNTIME_DIR"
+export XDG_RUNTIME_DIR=$RUNTIME_DIR
 echo "run: no display; running vorn on the virtual display $DISPLAY"
 cd "$WORKDIR"
 "$VORN" </dev/null &

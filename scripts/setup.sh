@@ -16,6 +16,13 @@ PACKAGES=(
   # checks: shell scripts and the C++ layout
   shellcheck clang-format
 )
+# Desktop install and Debian package (validators, CPack, lintian, a clean
+# Debian root) and a headless Wayland desktop (Weston with XWayland; Qt's
+# Wayland plugin, which Qt would pick there by itself).
+PACKAGES+=(
+  desktop-file-utils appstream dpkg-dev file fakeroot lintian debootstrap
+  weston xwayland qt6-wayland python3-xlib
+)
 
 # Root does it directly; anyone else through sudo, and only when there is
 # something to do.

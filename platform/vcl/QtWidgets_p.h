@@ -9,6 +9,7 @@
 #include <QFrame>
 #include <QRadioButton>
 #include <QString>
+#include <QValidator>
 #include <QWidget>
 
 #include "platform/System.h"
@@ -25,6 +26,21 @@ AnsiString FromQt(const QString& text);
 // The library's font description as Qt draws it: the Japanese face names
 // map to the IPA faces at the same pixel height.
 QFont ToQFont(const AnsiString& name, int height, bool bold);
+
+// The first character of `text` that CP932 cannot hold, or 0.
+char32_t FirstUnrepresentable(const QString& text);
+// The length of `text` in CP932 bytes.
+int Cp932Length(const QString& text);
+
+// Refuses typed or pasted text past a box's length limit in CP932 bytes.
+class TextGuard : public QValidator {
+public:
+    using QValidator::QValidator;
+    int maxBytes = 0;
+    State validate(QString& input, int&) const override {
+        return maxBytes > 0 && Cp932Length(input) > maxBytes ? Invalid : Acceptable;
+    }
+};
 
 // Widgets register the control they draw, so that input can find its way
 // from a widget back to the model.

@@ -11,6 +11,8 @@
 #include <unordered_map>
 
 #include <QCheckBox>
+#include <QComboBox>
+#include <QValidator>
 #include <QFontMetricsF>
 #include <QtMath>
 #include <QGroupBox>
@@ -22,6 +24,7 @@
 
 #include <algorithm>
 
+#include "platform/Encoding.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/QtWidgets_p.h"
 
@@ -110,14 +113,61 @@ void TLabel::TextMetricsChanged() {
     ApplyGeometry();
 }
 
+// ---- Typed text ---------------------------------------------------------------
+
+namespace vcl_qt {
+
+char32_t FirstUnrepresentable(const QString& text) {
+    static std::unordered_map<char32_t, bool> held;
+    for (const char32_t c : text.toUcs4()) {
+        if (c < 0x80) continue;
+        auto it = held.find(c);
+        if (it == held.end()) {
+            const std::string utf8 = QString::fromUcs4(&c, 1).toStdString();
+            it = held.emplace(c, Utf8ToCp932(utf8) != "?").first;
+        }
+        if (!it->second) return c;
+    }
+    return 0;
+}
+
+int Cp932Length(const QString& text) {
+    return static_cast<int>(Utf8ToCp932(text.toStdString()).size());
+}
+
+}  // namespace vcl_qt
+
 // ---- TEdit ------------------------------------------------------------------
 
 TEdit::TEdit(TWinControl* parent) : TWinControl(parent, new QLineEdit(parent->ClientWidget())) {
-    QObject::connect(edit(), &QLineEdit::textEdited, [this](const QString& text) {
-        text_ = FromQt(text);
-        Fire(OnChange, FireMode::Guarded, this);
-    });
+    guard_ = new TextGuard(edit());
+    edit()->setValidator(guard_);
+    // Every path that changes the text on screen (typing, paste, undo, an
+    // assistive tool's text) emits textChanged; code's own changes are
+    // blocked.
+    QObject::connect(edit(), &QLineEdit::textChanged, [this](const QString& text) { UserEdited(text); });
     FinishCreate();
+}
+
+TEdit::~TEdit() = default;
+
+void TEdit::UserEdited(const QString& text) {
+    if (maxLength_ > 0 && Cp932Length(text) > maxLength_) {
+        // Text set past the validator (an assistive tool): refused whole.
+        QSignalBlocker block(edit());
+        edit()->setText(ToQt(text_));
+        return;
+    }
+    text_ = FromQt(text);
+    unrepresentable_ = FirstUnrepresentable(text);
+    Fire(OnChange, FireMode::Guarded, this);
+}
+
+void TEdit::SetMaxLength(int bytes) {
+    if (bytes < 0) bytes = 0;
+    if (bytes == maxLength_) return;
+    maxLength_ = bytes;
+    guard_->maxBytes = bytes;
 }
 
 QLineEdit* TEdit::edit() const { return static_cast<QLineEdit*>(widget_); }
@@ -125,8 +175,9 @@ QLineEdit* TEdit::edit() const { return static_cast<QLineEdit*>(widget_); }
 AnsiString TEdit::Text() const { return text_; }
 
 void TEdit::SetText(const AnsiString& text) {
-    if (text == text_) return;
+    if (text == text_ && unrepresentable_ == 0) return;
     text_ = text;
+    unrepresentable_ = 0;
     {
         QSignalBlocker block(widget_);
         edit()->setText(ToQt(text_));
@@ -191,7 +242,9 @@ void TButton::Click() { Fire(OnClick, FireMode::Guarded, this); }
 // ---- TCheckBox --------------------------------------------------------------
 
 TCheckBox::TCheckBox(TWinControl* parent) : TWinControl(parent, new QCheckBox(parent->ClientWidget())) {
-    QObject::connect(box(), &QCheckBox::clicked, [this](bool checked) { UserToggled(checked); });
+    // A click, Space, and an assistive tool's Press or Toggle all end in
+    // toggled (Toggle emits no clicked); code's own changes are blocked.
+    QObject::connect(box(), &QCheckBox::toggled, [this](bool checked) { UserToggled(checked); });
     FinishCreate();
 }
 
@@ -222,8 +275,17 @@ void TCheckBox::SetChecked(bool v) {
 // ---- TRadioButton -----------------------------------------------------------
 
 TRadioButton::TRadioButton(TWinControl* parent) : TWinControl(parent, new RadioWidget(parent->ClientWidget())) {
-    radio()->setAutoExclusive(false);
-    QObject::connect(radio(), &QRadioButton::clicked, [this] { UserSelected(); });
+    // Qt's exclusion among the siblings is the model's own (same parent), and
+    // only an exclusive button tells screen readers it is a radio button.
+    radio()->setAutoExclusive(true);
+    // Every way of selecting it (a click, the arrow keys among the siblings,
+    // an assistive tool's Press or Toggle) ends in toggled.
+    QObject::connect(radio(), &QRadioButton::toggled, [this](bool on) {
+        if (on)
+            UserSelected();
+        else
+            checked_ = false;  // a sibling took the selection
+    });
     FinishCreate();
 }
 
@@ -237,7 +299,10 @@ void TRadioButton::SetCaption(const AnsiString& caption) {
 
 void TRadioButton::ShowChecked() {
     QSignalBlocker block(widget_);
+    // An exclusive button refuses to be unselected; the model may.
+    if (!checked_) radio()->setAutoExclusive(false);
     radio()->setChecked(checked_);
+    radio()->setAutoExclusive(true);
 }
 
 void TRadioButton::Select() {
@@ -284,4 +349,93 @@ void TGroupBox::SetCaption(const AnsiString& caption) {
     if (caption == caption_) return;
     caption_ = caption;
     group()->setTitle(ToQt(caption_));
+}
+
+// ---- TStrings ---------------------------------------------------------------
+
+int TStrings::Add(const AnsiString& s) {
+    items_.push_back(s);
+    if (OnChanged) OnChanged();
+    return Count() - 1;
+}
+
+void TStrings::Clear() {
+    if (items_.empty()) return;
+    items_.clear();
+    if (OnChanged) OnChanged();
+}
+
+int TStrings::IndexOf(const AnsiString& s) const {
+    for (std::size_t i = 0; i < items_.size(); ++i)
+        if (items_[i] == s) return static_cast<int>(i);
+    return -1;
+}
+
+// ---- TComboBox --------------------------------------------------------------
+
+namespace {
+QComboBox* NewComboBox(TWinControl* parent) {
+    auto* box = new QComboBox(parent->ClientWidget());
+    box->setEditable(true);
+    // Typed text stays text: it never becomes a new item.
+    box->setInsertPolicy(QComboBox::NoInsert);
+    // Case matters to the program ("b" and "B" are different texts).
+    box->setCompleter(nullptr);
+    return box;
+}
+}  // namespace
+
+TComboBox::TComboBox(TWinControl* parent) : TWinControl(parent, NewComboBox(parent)) {
+    QComboBox* const box = combo();
+    guard_ = new TextGuard(box);
+    box->setValidator(guard_);
+    items_.OnChanged = [this] { ApplyItems(); };
+    // Typing, a choice from the list and an assistive tool's text all pass
+    // through the edit line's text; code's own changes are blocked.
+    QObject::connect(box, &QComboBox::editTextChanged, [this](const QString& text) { UserEdited(text); });
+    FinishCreate();
+}
+
+QComboBox* TComboBox::combo() const { return static_cast<QComboBox*>(widget_); }
+
+TComboBox::~TComboBox() = default;
+
+void TComboBox::ApplyItems() {
+    QComboBox* const box = combo();
+    QSignalBlocker block(box);
+    box->clear();
+    for (int i = 0; i < items_.Count(); ++i) box->addItem(ToQt(items_[i]));
+    box->setEditText(ToQt(text_));
+}
+
+void TComboBox::UserEdited(const QString& text) {
+    QComboBox* const box = combo();
+    if (maxLength_ > 0 && Cp932Length(text) > maxLength_) {
+        QSignalBlocker block(box);
+        box->setEditText(ToQt(text_));
+        return;
+    }
+    text_ = FromQt(text);
+    unrepresentable_ = FirstUnrepresentable(text);
+    Fire(OnChange, FireMode::Guarded, this);
+}
+
+void TComboBox::SetText(const AnsiString& text) {
+    if (text == text_ && unrepresentable_ == 0) return;
+    text_ = text;
+    unrepresentable_ = 0;
+    QComboBox* const box = combo();
+    QSignalBlocker block(box);
+    const int index = items_.IndexOf(text_);
+    box->setCurrentIndex(index);
+    box->setEditText(ToQt(text_));
+}
+
+int TComboBox::ItemIndex() const { return items_.IndexOf(text_); }
+
+void TComboBox::SetMaxLength(int bytes) {
+    if (bytes < 0) bytes = 0;
+    if (bytes == maxLength_) return;
+    maxLength_ = bytes;
+    guard_->maxBytes = bytes;
 }

@@ -1,14 +1,21 @@
 // Standard controls of the stand-in.
 #pragma once
 
+#include <functional>
+#include <vector>
+
 #include "platform/vcl/Controls.h"
 
 class QCheckBox;
+class QComboBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
+namespace vcl_qt {
+class TextGuard;
+}
 
 // A text label; with AutoSize (the default) it sizes itself to its caption.
 // Its accessible name is its caption.
@@ -31,12 +38,25 @@ private:
     bool autoSize_ = true;
 };
 
-// A one-line edit box. Text typed by the user arrives as CP932.
+// A one-line edit box. Text typed by the user arrives as CP932; a character
+// CP932 cannot hold is kept as '?' in Text() and reported by
+// UnrepresentableChar(), so that the program can refuse it.
+//
+// MaxLength (0: no limit) counts CP932 bytes: typing, pasting or an
+// assistive tool's text that would make the text longer is refused whole
+// (the box keeps its text). Code may set a longer text.
 class TEdit : public TWinControl {
 public:
     explicit TEdit(TWinControl* parent);
+    ~TEdit() override;
     AnsiString Text() const;
     void SetText(const AnsiString& text);
+    int MaxLength() const { return maxLength_; }
+    void SetMaxLength(int bytes);
+    // The first character of the text that CP932 cannot hold (a Unicode code
+    // point), or 0 when every character can be held.
+    char32_t UnrepresentableChar() const { return unrepresentable_; }
+    bool TextIsRepresentable() const { return unrepresentable_ == 0; }
     TNotifyEvent OnChange;  // runs when the text changes, by the user or by code
 
 protected:
@@ -45,9 +65,70 @@ protected:
 private:
     QLineEdit* edit() const;
     void FitText();
+    void UserEdited(const class QString& text);
 
     AnsiString text_;
+    char32_t unrepresentable_ = 0;
+    int maxLength_ = 0;
     int spacingPercent_ = 100;
+    vcl_qt::TextGuard* guard_ = nullptr;
+};
+
+// A list of texts (the items of a combo box). Changes reach the control at
+// once.
+class TStrings {
+public:
+    int Count() const { return static_cast<int>(items_.size()); }
+    const AnsiString& operator[](int i) const { return items_[static_cast<std::size_t>(i)]; }
+    const AnsiString& Strings(int i) const { return (*this)[i]; }
+    // The index of the added item.
+    int Add(const AnsiString& s);
+    void Clear();
+    int IndexOf(const AnsiString& s) const;
+
+    // For the owning control.
+    std::function<void()> OnChanged;
+
+private:
+    std::vector<AnsiString> items_;
+};
+
+// An editable drop-down box (the library's csDropDown style): the user may
+// type any text or pick one of Items from the list. OnChange runs when the
+// user types or picks (or an assistive tool sets the text), never when code
+// sets Text. Typed text arrives as CP932, with UnrepresentableChar() and
+// MaxLength as for TEdit.
+class TComboBox : public TWinControl {
+public:
+    explicit TComboBox(TWinControl* parent);
+    ~TComboBox() override;
+    TStrings* Items() { return &items_; }
+    const TStrings* Items() const { return &items_; }
+    AnsiString Text() const { return text_; }
+    void SetText(const AnsiString& text);
+    // The index of the item equal to the text, or -1.
+    int ItemIndex() const;
+    int MaxLength() const { return maxLength_; }
+    void SetMaxLength(int bytes);
+    char32_t UnrepresentableChar() const { return unrepresentable_; }
+    bool TextIsRepresentable() const { return unrepresentable_ == 0; }
+    // Kept for the form's description; the list's rows follow the font.
+    int ItemHeight() const { return itemHeight_; }
+    void SetItemHeight(int h) { itemHeight_ = h; }
+
+    TNotifyEvent OnChange;
+
+private:
+    QComboBox* combo() const;
+    void ApplyItems();
+    void UserEdited(const class QString& text);
+
+    TStrings items_;
+    AnsiString text_;
+    char32_t unrepresentable_ = 0;
+    int maxLength_ = 0;
+    int itemHeight_ = 13;
+    vcl_qt::TextGuard* guard_ = nullptr;
 };
 
 // A push button. OnClick runs on a mouse click, Space while focused, Enter

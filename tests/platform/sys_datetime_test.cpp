@@ -272,6 +272,8 @@ TEST_F(FormatTest, RegionalSettingsFromTheJapaneseLocale) {
     EXPECT_EQ(rs.ShortDayNames[5], AnsiString("金"));
     EXPECT_EQ(rs.ShortDayNames[0], AnsiString("日"));
     EXPECT_EQ(rs.LongDayNames[5], AnsiString("金曜日"));
+    EXPECT_EQ(rs.LongDateFormat, AnsiString("yyyy'年'm'月'd'日'"));
+    EXPECT_EQ(rs.LongDateFormat, JapaneseRegionalSettings().LongDateFormat);
 
     // The C locale groups nothing, yet the number format still gets a comma.
     LoadRegionalSettingsFromLocale();
@@ -281,6 +283,7 @@ TEST_F(FormatTest, RegionalSettingsFromTheJapaneseLocale) {
     EXPECT_EQ(rs.ThousandSeparator, ',');
     EXPECT_EQ(rs.DecimalSeparator, '.');
     EXPECT_EQ(rs.ShortDayNames[5], AnsiString("Fri"));
+    EXPECT_EQ(rs.LongDateFormat, AnsiString("mm'/'dd'/'yyyy"));  // %m/%d/%y, with the whole year
 }
 
 }  // namespace

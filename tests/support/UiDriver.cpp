@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QInputMethodEvent>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QMouseEvent>
@@ -56,6 +57,23 @@ void PressKey(TControl* target, int qtKey, Qt::KeyboardModifiers mods) {
         }
     }
     QTest::keyClick(w, static_cast<Qt::Key>(qtKey), mods);
+    Pump();
+}
+
+void TypeText(TControl* target, const char* utf8) {
+    QWidget* w = target->Widget();
+    w->setFocus(Qt::OtherFocusReason);
+    Pump();
+    QWidget* receiver = QApplication::focusWidget() ? QApplication::focusWidget() : w;
+    for (const char32_t c : QString::fromUtf8(utf8).toUcs4()) {
+        if (c >= 0x20 && c < 0x7F) {
+            QTest::keyClick(receiver, static_cast<char>(c));
+        } else {
+            QInputMethodEvent commit;
+            commit.setCommitString(QString::fromUcs4(&c, 1));
+            QCoreApplication::sendEvent(receiver, &commit);
+        }
+    }
     Pump();
 }
 

@@ -26,6 +26,9 @@ void Click(TControl* c);
 // first, when it can take it); for a form, at its focused widget, else at its
 // window.
 void PressKey(TControl* target, int qtKey, Qt::KeyboardModifiers mods = Qt::NoModifier);
+// Typing into the control (which gets the focus first): ASCII as key
+// strokes, other characters as an input method commits them.
+void TypeText(TControl* target, const char* utf8);
 // What the title bar's close button does: a close request to the window.
 void CloseByWindowManager(TForm* f);
 // A user's click on a free spot of the form's client area.

@@ -1,0 +1,260 @@
+// The string grid: the texts live in the control; a small table model hands
+// them to a QTableView, which draws only the rows in view.
+#include "platform/vcl/Grids.h"
+
+#include <QAbstractTableModel>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QScrollBar>
+#include <QTableView>
+#include <QTimer>
+
+#include <algorithm>
+
+#include "platform/vcl/Forms.h"
+#include "platform/vcl/QtWidgets_p.h"
+
+namespace vcl_qt {
+
+// Reads the control's cells. Written cells are announced to the view once,
+// after the handler that wrote them has returned: a sort may rewrite
+// hundreds of rows, and nobody can see a single exchange.
+class GridModel : public QAbstractTableModel {
+public:
+    GridModel(TStringGrid* grid, QObject* parent) : QAbstractTableModel(parent), grid_(grid) {}
+
+    int rowCount(const QModelIndex& parent) const override { return parent.isValid() ? 0 : grid_->rowCount_; }
+    int columnCount(const QModelIndex& parent) const override { return parent.isValid() ? 0 : grid_->colCount_; }
+    QVariant data(const QModelIndex& index, int role) const override {
+        if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::AccessibleTextRole)) return {};
+        return ToQt(grid_->Cells(index.column(), index.row()));
+    }
+    Qt::ItemFlags flags(const QModelIndex& index) const override {
+        return index.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable : Qt::NoItemFlags;
+    }
+
+    void Reset() {
+        beginResetModel();
+        endResetModel();
+        dirtyFirst_ = -1;
+    }
+
+    void RowWritten(int row) {
+        if (dirtyFirst_ < 0) {
+            dirtyFirst_ = dirtyLast_ = row;
+            QTimer::singleShot(0, this, [this] { Flush(); });
+        } else {
+            dirtyFirst_ = std::min(dirtyFirst_, row);
+            dirtyLast_ = std::max(dirtyLast_, row);
+        }
+    }
+
+private:
+    void Flush() {
+        if (dirtyFirst_ < 0) return;
+        const int first = dirtyFirst_, last = std::min(dirtyLast_, grid_->rowCount_ - 1);
+        dirtyFirst_ = -1;
+        if (first <= last && grid_->colCount_ > 0)
+            emit dataChanged(index(first, 0), index(last, grid_->colCount_ - 1), {Qt::DisplayRole});
+    }
+
+    TStringGrid* grid_;
+    int dirtyFirst_ = -1, dirtyLast_ = -1;
+};
+
+// The view: selection changes from every source come through the selection
+// model; clicks on the selected row and double clicks are reported here.
+class GridView : public QTableView {
+public:
+    GridView(TStringGrid* grid, QWidget* parent) : QTableView(parent), grid_(grid) {}
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override {
+        const QModelIndex at = indexAt(event->position().toPoint());
+        const int before = grid_->Row();
+        QTableView::mousePressEvent(event);
+        if (at.isValid() && event->button() == Qt::LeftButton && grid_->Row() == before)
+            grid_->UserClickedRow(at.row());
+    }
+    void mouseDoubleClickEvent(QMouseEvent* event) override {
+        const QModelIndex at = indexAt(event->position().toPoint());
+        if (at.isValid() && event->button() == Qt::LeftButton) {
+            // A double click whose first press did not reach us selects too.
+            if (at.row() != grid_->Row()) grid_->UserSelectedRow(at.row());
+            grid_->UserDoubleClicked();
+            return;
+        }
+        QTableView::mouseDoubleClickEvent(event);
+    }
+    // Dragging with the button down does not drag the selection along.
+    void mouseMoveEvent(QMouseEvent*) override {}
+    // Typed letters do not jump to a matching row: the grid has no such search.
+    void keyboardSearch(const QString&) override {}
+
+    void keyPressEvent(QKeyEvent* event) override {
+        if (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) return QTableView::keyPressEvent(event);
+        const int rows = grid_->RowCount();
+        const int page = std::max(1, viewport()->height() / std::max(1, grid_->DefaultRowHeight()));
+        int target = -1;
+        switch (event->key()) {
+        case Qt::Key_Up: target = grid_->Row() - 1; break;
+        case Qt::Key_Down: target = grid_->Row() + 1; break;
+        case Qt::Key_PageUp: target = grid_->Row() - page; break;
+        case Qt::Key_PageDown: target = grid_->Row() + page; break;
+        case Qt::Key_Home: target = 0; break;
+        case Qt::Key_End: target = rows - 1; break;
+        case Qt::Key_Left:
+        case Qt::Key_Right: event->accept(); return;  // whole rows: nothing to move to
+        default: return QTableView::keyPressEvent(event);
+        }
+        event->accept();
+        if (rows <= 0) return;
+        target = std::clamp(target, 0, rows - 1);
+        if (target != grid_->Row()) grid_->UserSelectedRow(target);
+    }
+
+private:
+    TStringGrid* grid_;
+};
+
+}  // namespace vcl_qt
+
+using namespace vcl_qt;
+
+TStringGrid::TStringGrid(TWinControl* parent) : TWinControl(parent, new GridView(this, parent->ClientWidget())) {
+    GridView* const view = this->view();
+    model_ = new GridModel(this, view);
+    cells_.resize(static_cast<std::size_t>(rowCount_ * colCount_));
+    view->setModel(model_);
+    view->setSelectionBehavior(QAbstractItemView::SelectRows);
+    view->setSelectionMode(QAbstractItemView::SingleSelection);
+    view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    view->setTabKeyNavigation(false);
+    view->horizontalHeader()->hide();
+    view->verticalHeader()->hide();
+    view->horizontalHeader()->setMinimumSectionSize(1);
+    view->verticalHeader()->setMinimumSectionSize(1);
+    view->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    view->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    view->setShowGrid(true);
+    view->setWordWrap(false);
+    view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    view->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    view->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
+    view->setFocusPolicy(Qt::StrongFocus);
+    ApplyColumns();
+    ApplyRows();
+    // Every way the selection moves (mouse, keys, an assistive tool's
+    // selection) ends here.
+    QObject::connect(view->selectionModel(), &QItemSelectionModel::currentRowChanged,
+                     [this](const QModelIndex& current, const QModelIndex&) {
+                         if (!settingRow_ && current.isValid()) UserSelectedRow(current.row());
+                     });
+    QObject::connect(view->selectionModel(), &QItemSelectionModel::selectionChanged,
+                     [this](const QItemSelection& selected, const QItemSelection&) {
+                         if (settingRow_) return;
+                         // Nothing unselects the selected row (a Ctrl+click would).
+                         if (selected.isEmpty()) {
+                             if (!this->view()->selectionModel()->isRowSelected(row_, QModelIndex())) ShowRow();
+                             return;
+                         }
+                         const int row = selected.indexes().first().row();
+                         if (row != row_) UserSelectedRow(row);
+                     });
+    ShowRow();
+    FinishCreate();
+}
+
+TStringGrid::~TStringGrid() = default;
+
+GridView* TStringGrid::view() const { return static_cast<GridView*>(widget_); }
+
+void TStringGrid::SetColCount(int n) {
+    n = std::max(0, n);
+    if (n == colCount_) return;
+    std::vector<AnsiString> cells(static_cast<std::size_t>(rowCount_ * n));
+    for (int r = 0; r < rowCount_; ++r)
+        for (int c = 0; c < std::min(n, colCount_); ++c)
+            cells[static_cast<std::size_t>(r * n + c)] = std::move(cells_[static_cast<std::size_t>(r * colCount_ + c)]);
+    cells_ = std::move(cells);
+    colCount_ = n;
+    model_->Reset();
+    ApplyColumns();
+    ShowRow();
+}
+
+void TStringGrid::SetRowCount(int n) {
+    n = std::max(0, n);
+    if (n == rowCount_) return;
+    cells_.resize(static_cast<std::size_t>(n * colCount_));
+    rowCount_ = n;
+    model_->Reset();
+    if (row_ >= rowCount_) row_ = std::max(0, rowCount_ - 1);
+    ApplyRows();
+    ShowRow();
+}
+
+void TStringGrid::SetDefaultColWidth(int w) {
+    if (w == defaultColWidth_) return;
+    defaultColWidth_ = w;
+    ApplyColumns();
+}
+
+void TStringGrid::SetDefaultRowHeight(int h) {
+    if (h == defaultRowHeight_) return;
+    defaultRowHeight_ = h;
+    ApplyRows();
+}
+
+void TStringGrid::ApplyColumns() {
+    // One pixel of each column is the gridline, as the library counts it.
+    view()->horizontalHeader()->setDefaultSectionSize(defaultColWidth_ + 1);
+    for (int c = 0; c < colCount_; ++c) view()->setColumnWidth(c, defaultColWidth_ + 1);
+}
+
+void TStringGrid::ApplyRows() { view()->verticalHeader()->setDefaultSectionSize(defaultRowHeight_ + 1); }
+
+AnsiString TStringGrid::Cells(int col, int row) const {
+    if (col < 0 || col >= colCount_ || row < 0 || row >= rowCount_) return AnsiString();
+    return cells_[static_cast<std::size_t>(row * colCount_ + col)];
+}
+
+void TStringGrid::SetCell(int col, int row, const AnsiString& text) {
+    if (col < 0 || col >= colCount_ || row < 0 || row >= rowCount_) return;
+    AnsiString& cell = cells_[static_cast<std::size_t>(row * colCount_ + col)];
+    if (cell == text) return;
+    cell = text;
+    model_->RowWritten(row);
+}
+
+int TStringGrid::TopRow() const { return view()->rowAt(0) < 0 ? 0 : view()->rowAt(0); }
+
+void TStringGrid::ShowRow() {
+    if (rowCount_ <= 0 || colCount_ <= 0) return;
+    settingRow_ = true;
+    const QModelIndex at = model_->index(row_, 0);
+    view()->selectionModel()->setCurrentIndex(at, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    view()->scrollTo(at);
+    settingRow_ = false;
+}
+
+void TStringGrid::SetRow(int row) {
+    if (row == row_ || row < 0 || row >= rowCount_) return;
+    row_ = row;
+    ShowRow();
+    Fire(OnClick, FireMode::Direct, this);
+}
+
+void TStringGrid::UserSelectedRow(int row) {
+    if (row < 0 || row >= rowCount_) return;
+    const bool changed = row != row_;
+    row_ = row;
+    ShowRow();  // whole row, kept in view, whoever moved it
+    if (!changed) return;
+    Fire(OnClick, FireMode::Guarded, this);
+}
+
+void TStringGrid::UserClickedRow(int) { Fire(OnClick, FireMode::Guarded, this); }
+
+void TStringGrid::UserDoubleClicked() { Fire(OnDblClick, FireMode::Guarded, this); }

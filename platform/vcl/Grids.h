@@ -1,0 +1,81 @@
+// The string grid of the stand-in: a table of texts with whole-row
+// selection, as the list window shows its events.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "platform/vcl/Controls.h"
+
+namespace vcl_qt {
+class GridView;
+class GridModel;
+}  // namespace vcl_qt
+
+// A grid of texts, no editing, no header row, gridlines, a vertical scroll
+// bar, one selected row drawn across all its columns.
+//
+// Selection: Row is the selected row. OnClick runs on every click on a row
+// (the selected one too) and on every change of the selected row, whoever
+// makes it: the mouse, the keyboard (Up, Down, PageUp, PageDown, Home, End,
+// after the form's key preview has seen the key and left it), a screen
+// reader selecting a row, or code through SetRow with a different row. The
+// selected row is kept in view. OnDblClick runs on a double click on a row,
+// after the OnClick of its first press.
+//
+// Cells are addressed column first. Writing cells is cheap: the screen is
+// repainted once after the handler that wrote them, however many cells it
+// wrote. Cells outside ColCount x RowCount are ignored on writing and read as
+// empty.
+//
+// Screen readers see a table of RowCount rows by ColCount columns whose cells
+// read as shown, with the selected row selected.
+class TStringGrid : public TWinControl {
+public:
+    explicit TStringGrid(TWinControl* parent);
+    ~TStringGrid() override;
+
+    int ColCount() const { return colCount_; }
+    void SetColCount(int n);
+    int RowCount() const { return rowCount_; }
+    void SetRowCount(int n);
+    int DefaultColWidth() const { return defaultColWidth_; }
+    void SetDefaultColWidth(int w);
+    int DefaultRowHeight() const { return defaultRowHeight_; }
+    void SetDefaultRowHeight(int h);
+
+    AnsiString Cells(int col, int row) const;
+    void SetCell(int col, int row, const AnsiString& text);
+
+    int Row() const { return row_; }
+    // A different row is selected and shown, and OnClick runs (directly: an
+    // exception goes to the caller, as for every change made by code). The
+    // row it already has, or one outside 0..RowCount-1, runs nothing.
+    void SetRow(int row);
+    // The first row in view.
+    int TopRow() const;
+
+    TNotifyEvent OnDblClick;
+
+    // Stand-in internals, for the Qt side.
+    void UserSelectedRow(int row);
+    void UserClickedRow(int row);
+    void UserDoubleClicked();
+
+private:
+    vcl_qt::GridView* view() const;
+    void ApplyColumns();
+    void ApplyRows();
+    void ShowRow();
+
+    int colCount_ = 5;
+    int rowCount_ = 5;
+    int defaultColWidth_ = 64;
+    int defaultRowHeight_ = 24;
+    int row_ = 0;
+    bool settingRow_ = false;
+    std::vector<AnsiString> cells_;  // row-major: cells_[row * colCount_ + col]
+    vcl_qt::GridModel* model_ = nullptr;
+
+    friend class vcl_qt::GridModel;
+};

@@ -1,0 +1,205 @@
+#!/usr/bin/env bash
+# The settings window driven the way an assistive tool drives it: only
+# accessible actions over AT-SPI (no mouse, no keys). It opens 設 定, asks for
+# the settings to be saved, selects "all off" and toggles " 秒" back on,
+# accepts with 決 定, closes the program through the window manager and checks
+# what "!Tessal.ini" holds: the state the program kept must be the one the
+# actions showed.
+#
+#   tests/atspi_settings.sh <path of vorn>
+#
+# Runs on a private Xvfb display with its own D-Bus and accessibility bus.
+# Exits 77 (skipped) when Debian's python3-gi / gir1.2-atspi-2.0 are missing.
+# On failure a screenshot and the program's output are left in the current
+# folder as atspi_settings-fail.png and atspi_settings-fail.log.
+set -euo pipefail
+
+TITLE='Vorn for Windows  Ver 1.60  Tessal Soft.'
+WINDOW_TIMEOUT=20
+EXIT_TIMEOUT=15
+
+HERE=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+# shellcheck source=../scripts/xsession.sh
+source "$HERE/../scripts/xsession.sh"
+
+say() { echo "atspi_settings: $*"; }
+
+if [ $# -ne 1 ]; then
+  echo "usage: $0 <path of vorn>" >&2
+  exit 2
+fi
+VORN=$(readlink -f "$1" || true)
+if [ -z "$VORN" ] || [ ! -x "$VORN" ]; then
+  echo "atspi_settings: FAIL: no executable program at '$1'" >&2
+  exit 1
+fi
+if ! /usr/bin/python3 -c 'import gi; gi.require_version("Atspi", "2.0")' 2>/dev/null; then
+  say "SKIP: Debian's python3-gi and gir1.2-atspi-2.0 are missing"
+  exit 77
+fi
+RESULTS_DIR=$PWD
+
+TMP=$(mktemp -d "${TMPDIR:-/tmp}/vorn-atspi.XXXXXX")
+VORN_PID=
+
+cleanup() {
+  if [ -n "$VORN_PID" ]; then
+    kill -KILL "$VORN_PID" 2>/dev/null || true
+    wait "$VORN_PID" 2>/dev/null || true
+  fi
+  xsession_stop
+  rm -rf "$TMP"
+}
+trap cleanup EXIT
+trap 'exit 130' INT TERM HUP
+
+fail() {
+  echo "atspi_settings: FAIL: $*" >&2
+  if [ -s "$TMP/vorn.log" ]; then
+    echo "--- program output ---" >&2
+    tail -n 40 "$TMP/vorn.log" >&2
+    cp "$TMP/vorn.log" "$RESULTS_DIR/atspi_settings-fail.log" 2>/dev/null || true
+  fi
+  if [ -n "${DISPLAY:-}" ] && import -window root "$RESULTS_DIR/atspi_settings-fail.png" 2>/dev/null; then
+    echo "screen at the failure: $RESULTS_DIR/atspi_settings-fail.png" >&2
+  fi
+  exit 1
+}
+
+mkdir -p "$TMP/home" "$TMP/work"
+export HOME=$TMP/home
+xsession_private_user "$TMP"
+xsession_start --atspi || fail "could not start Xvfb, D-Bus, the accessibility bus and openbox"
+say "display $DISPLAY"
+
+cd "$TMP/work"
+"$VORN" >"$TMP/vorn.log" 2>&1 </dev/null &
+VORN_PID=$!
+
+WID=$(xsession_find_window "$TITLE" "$WINDOW_TIMEOUT") || fail "no visible window titled '$TITLE'"
+say "main window $WID"
+
+/usr/bin/python3 - "$VORN_PID" <<'EOF' || fail "the settings window did not follow its accessible actions"
+import sys, time
+import gi
+gi.require_version("Atspi", "2.0")
+from gi.repository import Atspi
+
+PID = int(sys.argv[1])
+MAIN = "Vorn for Windows  Ver 1.60  Tessal Soft."
+SETTINGS = "Vorn : 設定画面"
+
+
+def say(text):
+    print("atspi_settings: " + text, flush=True)
+
+
+def fail(text):
+    print("atspi_settings: " + text, file=sys.stderr, flush=True)
+    sys.exit(1)
+
+
+def wait_for(what, probe, secs=10.0):
+    deadline = time.monotonic() + secs
+    while time.monotonic() < deadline:
+        try:
+            found = probe()
+        except Exception:  # the tree changes while we walk it
+            found = None
+        if found:
+            return found
+        time.sleep(0.1)
+    fail("timed out waiting for " + what)
+
+
+def program():
+    desktop = Atspi.get_desktop(0)
+    for i in range(desktop.get_child_count()):
+        app = desktop.get_child_at_index(i)
+        if app is not None and app.get_process_id() == PID:
+            return app
+    return None
+
+
+def showing(node):
+    return node.get_state_set().contains(Atspi.StateType.SHOWING)
+
+
+def window(title):
+    app = program()
+    if app is None:
+        return None
+    for i in range(app.get_child_count()):
+        w = app.get_child_at_index(i)
+        if w is not None and w.get_name() == title and showing(w):
+            return w
+    return None
+
+
+def find(node, name, role):
+    if node is None:
+        return None
+    if node.get_name() == name and node.get_role_name() == role:
+        return node
+    for i in range(node.get_child_count()):
+        hit = find(node.get_child_at_index(i), name, role)
+        if hit is not None:
+            return hit
+    return None
+
+
+def act(node, wanted):
+    names = [node.get_action_name(i) for i in range(node.get_n_actions())]
+    for i, n in enumerate(names):
+        if n.lower() == wanted.lower():
+            node.do_action(i)
+            return
+    fail("%r (%s) offers no %s action, only %r" % (node.get_name(), node.get_role_name(), wanted, names))
+
+
+def checked(node):
+    return node.get_state_set().contains(Atspi.StateType.CHECKED)
+
+
+main = wait_for("the main window to a screen reader", lambda: window(MAIN))
+act(wait_for("設 定", lambda: find(main, "設 定", "push button")), "Press")
+dialog = wait_for("the settings window", lambda: window(SETTINGS))
+say("settings window open")
+
+save = wait_for("設定を保存する", lambda: find(dialog, "設定を保存する", "check box"))
+all_off = find(dialog, "すべてのチェックをはずす", "radio button")
+if all_off is None:
+    fail("no radio button named すべてのチェックをはずす (is it reported as a check box?)")
+seconds = find(dialog, " 秒", "check box")
+if seconds is None:
+    fail("no check box named ' 秒'")
+
+act(save, "Toggle")
+wait_for("設定を保存する to be checked", lambda: checked(save))
+act(all_off, "Toggle")
+wait_for("the radio button to be selected", lambda: checked(all_off))
+wait_for("' 秒' to be cleared by all off", lambda: not checked(seconds))
+act(seconds, "Toggle")
+wait_for("' 秒' to be checked", lambda: checked(seconds))
+say("saved settings on, all lines off, then the seconds line on")
+
+act(find(dialog, "決 定", "push button"), "Press")
+wait_for("the settings window to close", lambda: window(SETTINGS) is None and window(MAIN))
+say("決 定 closed the settings window")
+EOF
+
+kill -0 "$VORN_PID" 2>/dev/null || fail "the program ended during the actions"
+wmctrl -i -c "$WID" || fail "wmctrl could not close window $WID"
+status=0
+xsession_wait_exit "$VORN_PID" "$EXIT_TIMEOUT" || status=$?
+VORN_PID=
+[ "$status" = 0 ] || fail "the program exited with status $status after the close"
+
+INI=$XDG_CONFIG_HOME/!Tessal.ini
+[ -f "$INI" ] || fail "no settings file '$INI' after the close"
+section=$(tr -d '\r' <"$INI" | awk '/^\[/ { inside = ($0 == "[Vorn]") } inside')
+grep -qx 'SaveOption=1' <<<"$section" || fail "[Vorn] lacks SaveOption=1: $(tr '\n' ' ' <<<"$section")"
+# Only the seconds line: the mask the actions left on screen.
+grep -qx 'DispMode=1' <<<"$section" || fail "[Vorn] lacks DispMode=1: $(tr '\n' ' ' <<<"$section")"
+say "settings written: $(tr '\n' ' ' <<<"$section")"
+say "PASS"
