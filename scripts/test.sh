@@ -2,7 +2,8 @@
 # Installs what is missing, builds everything (program, tests, benchmarks) and
 # runs every test. Then builds the tests a second time with AddressSanitizer
 # and UndefinedBehaviorSanitizer (in build-sanitize/ beside build/) and runs
-# the window-free and the window tests under them. Fails if either run failed.
+# the window-free and the offscreen window tests under them. Fails if either
+# run failed.
 #   VORN_BUILD_DIR           the first build folder (default build/)
 #   VORN_SANITIZE_BUILD_DIR  the second one (default build-sanitize/)
 #   VORN_SANITIZE=0          skips the second run
@@ -22,8 +23,8 @@ if [ "${VORN_SANITIZE:-1}" != 0 ]; then
   echo "test: the tests again, under AddressSanitizer and UndefinedBehaviorSanitizer"
   VORN_BUILD_DIR=$SANITIZE_DIR VORN_BUILD_TYPE=Debug \
     VORN_CMAKE_OPTIONS="-DVORN_SANITIZE=ON -DVORN_BUILD_BENCH=OFF" \
-    "$ROOT/scripts/build.sh" core_tests ui_tests
+    "$ROOT/scripts/build.sh" core_tests ui_tests hidpi_tests
   ctest --test-dir "$SANITIZE_DIR" --output-on-failure --timeout 1200 \
-    -R '^(core_tests|ui_tests)$' || status=$?
+    -R '^(core_tests|ui_tests|hidpi_tests)$' || status=$?
 fi
 exit "$status"
