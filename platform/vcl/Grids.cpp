@@ -111,13 +111,12 @@ public:
         style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, opt.widget);
         const QPalette::ColorGroup group = !(opt.state & QStyle::State_Enabled) ? QPalette::Disabled
                                            : (opt.state & QStyle::State_Active) ? QPalette::Active
-                                                                                 : QPalette::Inactive;
+                                                                                : QPalette::Inactive;
         painter->save();
-        painter->setPen(opt.palette.color(group, (opt.state & QStyle::State_Selected) ? QPalette::HighlightedText
-                                                                                     : QPalette::Text));
+        painter->setPen(opt.palette.color(
+            group, (opt.state & QStyle::State_Selected) ? QPalette::HighlightedText : QPalette::Text));
         painter->setFont(cell.font);
-        painter->drawText(opt.rect.adjusted(cell.padding, 0, -cell.padding, 0), Qt::AlignLeft | Qt::AlignVCenter,
-                          text);
+        painter->drawText(opt.rect.adjusted(cell.padding, 0, -cell.padding, 0), Qt::AlignLeft | Qt::AlignVCenter, text);
         painter->restore();
     }
 

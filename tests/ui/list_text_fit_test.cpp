@@ -51,7 +51,7 @@ TEST_F(EventsTest, ListHeaderTitlesStandOverTheirColumnsWithinTheDesignedWidth) 
     const struct {
         const char* text;
         int columnLeft, columnRight;
-    } kTitles[] = {{u8"名", 0, 70},    {u8"称", 0, 70},    {u8"日", 70, 140},      {u8"時", 70, 140},
+    } kTitles[] = {{u8"名", 0, 70},    {u8"称", 0, 70},    {u8"日", 70, 140},     {u8"時", 70, 140},
                    {u8"時", 140, 210}, {u8"刻", 140, 210}, {u8"Option", 210, 265}};
     const int offset = header->Left() - Form3->StringGrid1->Left();
     for (std::size_t i = 0; i < runs.size(); ++i) {
@@ -99,8 +99,8 @@ TEST_F(EventsTest, GridCellsThatMissTheirColumnNarrowlyShowWholeAndLongNamesAreC
         const char* text;
         bool fits;
     } kCells[] = {
-        {1, 0, u8"2024/12/24", true}, {2, 0, u8"09:30:00", true}, {3, 0, u8"Y,60", true},
-        {0, 0, u8"クリスマス会", true}, {3, 1, u8" ,1439", true}, {0, 1, u8"ながいながいなまえのイベント", false},
+        {1, 0, u8"2024/12/24", true},   {2, 0, u8"09:30:00", true}, {3, 0, u8"Y,60", true},
+        {0, 0, u8"クリスマス会", true}, {3, 1, u8" ,1439", true},   {0, 1, u8"ながいながいなまえのイベント", false},
     };
     for (const auto& c : kCells) {
         SCOPED_TRACE(c.text);
@@ -138,8 +138,7 @@ TEST_F(EventsTest, GridCellsThatMissTheirColumnNarrowlyShowWholeAndLongNamesAreC
             view->style()->drawControl(QStyle::CE_ItemViewItem, &plain, &p, view);
             p.setPen(option.palette.color(QPalette::Active, QPalette::Text));
             p.setFont(cell.font);
-            p.drawText(option.rect.adjusted(cell.padding, 0, -cell.padding, 0), Qt::AlignLeft | Qt::AlignVCenter,
-                       text);
+            p.drawText(option.rect.adjusted(cell.padding, 0, -cell.padding, 0), Qt::AlignLeft | Qt::AlignVCenter, text);
         }
         if (cell.padding == padding && cell.font.letterSpacing() == 0) continue;  // Qt's own drawing
         EXPECT_TRUE(drawn == expected);
@@ -166,7 +165,9 @@ TEST_F(EventsTest, LabelsSetCloserOnlyANearMissOfTheirWidth) {
         label->SetCaption(c.caption);
         const bool fitted = !static_cast<vcl_qt::LabelWidget*>(label->Widget())->Runs().empty();
         EXPECT_EQ(fitted, c.fitted);
-        if (c.fitted) EXPECT_EQ(label->Width(), 64);
+        if (c.fitted) {
+            EXPECT_EQ(label->Width(), 64);
+        }
         // Whole within the label (its auto-size rounds each advance).
         EXPECT_LE(InkEnd(label), label->Width() + 1);
     }
