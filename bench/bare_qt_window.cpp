@@ -1,12 +1,20 @@
 // The yardstick for start-up time, memory and idle cost: the least a Qt 6
 // Widgets program can be, one top-level window with a line of text.
 //
+//   bare_qt_window              a label of Latin text in Qt's default font
+//   bare_qt_window --japanese   a label of Japanese text in IPAPGothic, the
+//                               face vorn's forms draw with: the fair floor
+//                               for a Japanese interface, since loading a CJK
+//                               face and shaping its text costs what vorn
+//                               cannot avoid either
+//
 // With VORN_REPORT_FIRST_PAINT=1 in the environment it writes, once, when the
 // first paint event reaches its window:
 //     first_paint_ns <CLOCK_MONOTONIC in nanoseconds>
 // to stderr, as vorn does, so that bench/startup_memory.sh measures both alike.
 #include <QApplication>
 #include <QEvent>
+#include <QFont>
 #include <QLabel>
 
 #include <cstdio>
@@ -34,10 +42,24 @@ class FirstPaintReporter : public QObject {
 }  // namespace
 
 int main(int argc, char** argv) {
+  bool japanese = false;
+  for (int i = 1; i < argc; ++i)
+    if (std::strcmp(argv[i], "--japanese") == 0) japanese = true;
+
   QApplication app(argc, argv);
 
-  QLabel window(QStringLiteral("Bare Qt window"));
-  window.setWindowTitle(QStringLiteral("Bare Qt window"));
+  QLabel window;
+  if (japanese) {
+    QFont font(QStringLiteral("IPAPGothic"));
+    font.setStyleHint(QFont::SansSerif);
+    font.setPixelSize(12);
+    window.setFont(font);
+    window.setText(QStringLiteral("あと 12 日 3 時間、予定まで"));
+    window.setWindowTitle(QStringLiteral("Bare Qt window (Japanese)"));
+  } else {
+    window.setText(QStringLiteral("Bare Qt window"));
+    window.setWindowTitle(QStringLiteral("Bare Qt window"));
+  }
   window.setMargin(24);
 
   FirstPaintReporter reporter;
