@@ -7,6 +7,7 @@
 #include <fstream>
 #include <string>
 
+#include "core/Settings.h"
 #include "platform/SysUtils.h"
 #include "platform/vcl/Forms.h"
 #include "ui/Program.h"
@@ -26,7 +27,7 @@ void RunTicks(benchmark::State& state, int mask) {
     }
 }
 
-void BM_TickSevenLines(benchmark::State& state) { RunTicks(state, 127); }
+void BM_TickSevenLines(benchmark::State& state) { RunTicks(state, kAllUnitLines); }
 void BM_TickCompactLine(benchmark::State& state) { RunTicks(state, 0); }
 BENCHMARK(BM_TickSevenLines);
 BENCHMARK(BM_TickCompactLine);

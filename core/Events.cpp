@@ -34,10 +34,6 @@ int CountChar(const std::string& text, char c) {
     return count;
 }
 
-void StripNewline(std::string& text) {
-    if (!text.empty() && text.back() == '\n') text.pop_back();
-}
-
 namespace {
 
 // Field k (1-based) of `text`: k - 1 times drop everything up to and
@@ -58,7 +54,7 @@ std::string Field(const std::string& text, char sep, int k, bool last) {
 
 // ---- Lines ------------------------------------------------------------------
 
-void ParseEventLine(MainWindowState& form, dat& entry, int index) {
+void ParseEventLine(MainWindowState& /*form*/, dat& entry, int /*index*/) {
     std::string& line = entry.line.str();
     if (CountChar(line, ',') == 2) line += ", ,0";
     entry.dateText = Field(line, ',', 1, false);

@@ -17,8 +17,6 @@ std::string& KeepTail(std::string& text, int n);
 // 1-based position of the first c, 0 when there is none.
 int FindChar(const std::string& text, char c);
 int CountChar(const std::string& text, char c);
-// Removes one trailing line feed, if there is one.
-void StripNewline(std::string& text);
 
 // ---- Lines ------------------------------------------------------------------
 // Fills dateText, timeText, name, option and duration from entry.line; a line

@@ -10,15 +10,6 @@
 const char* const kSettingsFileName = "!Tessal.ini";
 const char* const kSettingsSection = "Vorn";
 
-namespace {
-
-constexpr int kDefaultLeft = 336;
-constexpr int kDefaultTop = 259;
-constexpr int kDefaultDispMode = 127;
-constexpr int kNoSortKey = -1;
-
-}  // namespace
-
 AnsiString LegacySettingsPath(const AnsiString& desktopPath) {
     const int length = desktopPath.Length();
     if (length < 3 || length > 255) return AnsiString();
@@ -51,8 +42,8 @@ void ReadSettings(MainWindowState& form) {
     form.SetWindowLeft(ini.ReadInteger(kSettingsSection, "Left", kDefaultLeft));
     form.SetWindowTop(ini.ReadInteger(kSettingsSection, "Top", kDefaultTop));
     form.dispMode = ini.ReadInteger(kSettingsSection, "DispMode", kDefaultDispMode);
-    form.saveSettings = ini.ReadBool(kSettingsSection, "SaveOption", false) ? 1 : 0;
-    form.newFirst = ini.ReadBool(kSettingsSection, "Position", false) ? 1 : 0;
+    form.saveSettings = ini.ReadBool(kSettingsSection, "SaveOption", kDefaultSaveSettings != 0) ? 1 : 0;
+    form.newFirst = ini.ReadBool(kSettingsSection, "Position", kDefaultNewFirst != 0) ? 1 : 0;
     form.lastSortKey = ini.ReadInteger(kSettingsSection, "LSKey", kNoSortKey);
 }
 

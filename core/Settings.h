@@ -9,6 +9,20 @@
 extern const char* const kSettingsFileName;  // "!Tessal.ini"
 extern const char* const kSettingsSection;   // "Vorn"
 
+// The display mask: one bit per unit line, seconds to years.
+inline constexpr std::int32_t kSecondsLine = 0x01, kMinutesLine = 0x02, kHoursLine = 0x04, kDaysLine = 0x08,
+                              kWeeksLine = 0x10, kMonthsLine = 0x20, kYearsLine = 0x40;
+inline constexpr std::int32_t kAllUnitLines = 0x7F;
+static_assert(kAllUnitLines ==
+              (kSecondsLine | kMinutesLine | kHoursLine | kDaysLine | kWeeksLine | kMonthsLine | kYearsLine));
+
+// What a first start, a missing or unreadable key and the settings dialog's
+// reset give.
+inline constexpr int kDefaultLeft = 336, kDefaultTop = 259;
+inline constexpr std::int32_t kDefaultDispMode = kAllUnitLines;
+inline constexpr std::int32_t kDefaultSaveSettings = 0, kDefaultNewFirst = 0;
+inline constexpr std::int32_t kNoSortKey = -1;  // LSKey before the first close
+
 // The path of the legacy file derived from a Desktop folder path, or empty
 // when the path is under 3 or over 255 bytes (the removal is skipped).
 AnsiString LegacySettingsPath(const AnsiString& desktopPath);

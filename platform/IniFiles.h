@@ -31,7 +31,6 @@ class TIniFile : public TObject {
 public:
     explicit TIniFile(const AnsiString& fileName);
 
-    const AnsiString& FileName() const { return fileName_; }
     AnsiString ReadString(const AnsiString& section, const AnsiString& ident, const AnsiString& def) const;
     int ReadInteger(const AnsiString& section, const AnsiString& ident, int def) const;
     bool ReadBool(const AnsiString& section, const AnsiString& ident, bool def) const;

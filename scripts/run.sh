@@ -31,6 +31,7 @@ case $SHOT in /*) ;; *) SHOT=$WORKDIR/$SHOT ;; esac
 source "$ROOT/scripts/xsession.sh"
 VORN_PID=
 RUNTIME_DIR=
+# shellcheck disable=SC2317  # reached through the EXIT trap
 cleanup() {
   if [ -n "$VORN_PID" ]; then
     kill -KILL "$VORN_PID" 2>/dev/null || true

@@ -13,6 +13,8 @@ PACKAGES=(
   # real-window smoke test, screenshots and benchmarks
   xvfb xauth openbox xdotool wmctrl x11-utils imagemagick
   dbus dbus-x11 at-spi2-core gir1.2-atspi-2.0 python3 python3-gi strace
+  # checks: shell scripts and the C++ layout
+  shellcheck clang-format
 )
 # Desktop install and Debian package (validators, CPack, lintian, a clean
 # Debian root) and a headless Wayland desktop (Weston with XWayland; Qt's

@@ -173,7 +173,9 @@ xsession_wait_exit() {
 
 xsession_private_user() {
   mkdir -p "$1/config"
-  mkdir -m 700 -p "$1/runtime"
+  # The runtime folder must be the user's alone, even if it already exists.
+  mkdir -p "$1/runtime"
+  chmod 700 "$1/runtime"
   export XDG_CONFIG_HOME=$1/config XDG_RUNTIME_DIR=$1/runtime
   if locale -a 2>/dev/null | grep -qiE '^ja_JP\.utf-?8$'; then
     export LANG=ja_JP.UTF-8

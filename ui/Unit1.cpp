@@ -131,13 +131,13 @@ TLabel* TForm1::UnitLabel(int index) const {
     return labels[index];
 }
 
-void TForm1::FormCreate(TObject* Sender) {
+void TForm1::FormCreate(TObject* /*Sender*/) {
     // What saves killed half-way left behind; a running save's are kept.
     RemoveStaleTemporaries(kDataFileName);
     RemoveStaleTemporaries(TIniFile(kSettingsFileName).Path());
     RemoveLegacySettings();
     sortNeeded = 0;
-    dispModeBackup = 127;
+    dispModeBackup = kAllUnitLines;
     passCount = 0;
     ReadSettings(*this);
     KeepTitleBarReachable();
@@ -194,7 +194,7 @@ void TForm1::ApplySortRule() {
     }
 }
 
-void TForm1::FormActivate(TObject* Sender) {
+void TForm1::FormActivate(TObject* /*Sender*/) {
     ComputeEnd(*this, currentDuration, currentOption);
     Timer1->SetEnabled(true);
     startTime = OccurrenceStartTime(startParts);
@@ -244,7 +244,7 @@ void TForm1::FormActivate(TObject* Sender) {
     Form4->RadioButton2->SetChecked(false);
 }
 
-void TForm1::Timer1Timer(TObject* Sender) {
+void TForm1::Timer1Timer(TObject* /*Sender*/) {
     beforeStart = 0;
     nowTime = Now();
     workText = FormatDateTime(kDateTimePattern, nowTime);
@@ -303,12 +303,12 @@ void TForm1::ShowUnitLines() {
     }
 }
 
-void TForm1::FormDeactivate(TObject* Sender) {
+void TForm1::FormDeactivate(TObject* /*Sender*/) {
     savedName = Label1->Caption();
     phraseCurrent_ = false;
 }
 
-void TForm1::FormCloseQuery(TObject* Sender, bool& CanClose) {
+void TForm1::FormCloseQuery(TObject* /*Sender*/, bool& CanClose) {
     try {
         WriteSettings(*this);
     } catch (const EIniFileException& e) {
@@ -334,12 +334,12 @@ void TForm1::FormCloseQuery(TObject* Sender, bool& CanClose) {
         CanClose = false;
 }
 
-void TForm1::Button1Click(TObject* Sender) {
+void TForm1::Button1Click(TObject* /*Sender*/) {
     dispModeBackup = dispMode;
     Form4->Show();
 }
 
-void TForm1::Button2Click(TObject* Sender) { Form3->Show(); }
+void TForm1::Button2Click(TObject* /*Sender*/) { Form3->Show(); }
 
 void SwapEvents(TForm1* form, std::int32_t a, std::int32_t b) {
     const std::int32_t lo = a <= b ? a : b;

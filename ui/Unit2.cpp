@@ -157,7 +157,7 @@ void TForm2::FormActivate(TObject* Sender) {
     SetActiveControl(Edit1);
 }
 
-void TForm2::ComboBox1Change(TObject* Sender) {
+void TForm2::ComboBox1Change(TObject* /*Sender*/) {
     const AnsiString text = ComboBox1->Text();
     const bool anniversary = text == "B" || text == "b";
     DateTimePicker2->SetEnabled(!anniversary);
@@ -189,7 +189,7 @@ bool TForm2::RefuseTexts() {
     return false;
 }
 
-void TForm2::Button1Click(TObject* Sender) {
+void TForm2::Button1Click(TObject* /*Sender*/) {
     TForm1& f = *Form1;
     std::string option = ComboBox1->Text().str();
     for (char& b : option)
@@ -268,18 +268,18 @@ void TForm2::Button1Click(TObject* Sender) {
     Form3->Hide();
 }
 
-void MoveEntryToTop(TForm2* editor, std::int32_t row) {
+void MoveEntryToTop(TForm2* /*editor*/, std::int32_t row) {
     Form3->StringGrid1->SetRow(row);
     for (int k = row; k >= 1; --k) Form3->MoveEntryUp(k);
 }
 
-void TForm2::Button2Click(TObject* Sender) {
+void TForm2::Button2Click(TObject* /*Sender*/) {
     Form1->currentName = Form1->savedName;
     Hide();
     Form3->Show();
 }
 
-void TForm2::FormKeyDown(TObject* Sender, Word& Key, TShiftState Shift) {
+void TForm2::FormKeyDown(TObject* Sender, Word& Key, TShiftState /*Shift*/) {
     if (Key == VK_RETURN) Button1Click(Sender);
     if (Key == VK_ESCAPE) Button2Click(Sender);
 }

@@ -91,11 +91,11 @@ void TForm3::ShowBlankRow(std::int32_t row) {
 
 bool TForm3::TableLocked() const { return Form2 && Form2->Visible(); }
 
-void TForm3::FormCreate(TObject* Sender) {
+void TForm3::FormCreate(TObject* /*Sender*/) {
     for (int i = 0; i < Form1->eventCount; ++i) ShowEntryRow(i);
 }
 
-void TForm3::StringGrid1Click(TObject* Sender) {
+void TForm3::StringGrid1Click(TObject* /*Sender*/) {
     Form5->Hide();
     SetLeft(Form1->Left() + 1);
     SetTop(Form1->Top() + 24);
@@ -132,7 +132,7 @@ void TForm3::Button1Click(TObject* Sender) {
     Form2->Show();
 }
 
-void TForm3::Button3Click(TObject* Sender) {
+void TForm3::Button3Click(TObject* /*Sender*/) {
     Form1->editingNew = 1;
     Form2->DateTimePicker1->SetDate(Form1->startTime);
     Form2->DateTimePicker2->SetTime(Form1->startTime);
@@ -145,14 +145,14 @@ void TForm3::Button3Click(TObject* Sender) {
     Form2->Show();
 }
 
-void TForm3::Button2Click(TObject* Sender) { Hide(); }
+void TForm3::Button2Click(TObject* /*Sender*/) { Hide(); }
 
-void TForm3::Button4Click(TObject* Sender) {
+void TForm3::Button4Click(TObject* /*Sender*/) {
     if (TableLocked()) return;
     MoveEntryUp(StringGrid1->Row());
 }
 
-void TForm3::Button5Click(TObject* Sender) {
+void TForm3::Button5Click(TObject* /*Sender*/) {
     if (TableLocked()) return;
     MoveEntryDown(StringGrid1->Row());
 }
@@ -167,7 +167,7 @@ void TForm3::MoveEntryDown(std::int32_t row) {
     StringGrid1->SetRow(StringGrid1->Row() + 1);
 }
 
-void TForm3::Button6Click(TObject* Sender) {
+void TForm3::Button6Click(TObject* /*Sender*/) {
     if (TableLocked()) return;
     Form5->Show();
 }
@@ -235,7 +235,7 @@ void TForm3::Button7Click(TObject* Sender) {
     StringGrid1Click(Sender);
 }
 
-void TForm3::FormKeyDown(TObject* Sender, Word& Key, TShiftState Shift) {
+void TForm3::FormKeyDown(TObject* Sender, Word& Key, TShiftState /*Shift*/) {
     const int row = StringGrid1->Row();
     const int n = Form1->eventCount;
     switch (Key) {
@@ -271,6 +271,6 @@ void TForm3::FormKeyDown(TObject* Sender, Word& Key, TShiftState Shift) {
     }
 }
 
-void TForm3::FormKeyUp(TObject* Sender, Word& Key, TShiftState Shift) {
+void TForm3::FormKeyUp(TObject* /*Sender*/, Word& Key, TShiftState /*Shift*/) {
     if (Key == VK_SHIFT) shiftHeld = 0;
 }

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "core/Settings.h"
 #include "ui/Unit1.h"
 
 TForm4* Form4 = nullptr;
@@ -106,7 +107,7 @@ TCheckBox* TForm4::LineBox(int index) const {
     return boxes[index];
 }
 
-void TForm4::FormActivate(TObject* Sender) {
+void TForm4::FormActivate(TObject* /*Sender*/) {
     SetLeft(Form1->Left() + 1);
     SetTop(Form1->Top() + 20);
     checkBox8Backup = CheckBox8->Checked() ? 1 : 0;
@@ -123,33 +124,33 @@ void TForm4::LineBoxClicked(int index) {
     if (LineBox(index)->Checked())
         Form1->dispMode = Form1->dispMode | bit;
     else
-        Form1->dispMode = Form1->dispMode & (127 & ~bit);
+        Form1->dispMode = Form1->dispMode & (kAllUnitLines & ~bit);
 }
 
-void TForm4::CheckBox1Click(TObject* Sender) { LineBoxClicked(0); }
-void TForm4::CheckBox2Click(TObject* Sender) { LineBoxClicked(1); }
-void TForm4::CheckBox3Click(TObject* Sender) { LineBoxClicked(2); }
-void TForm4::CheckBox4Click(TObject* Sender) { LineBoxClicked(3); }
-void TForm4::CheckBox5Click(TObject* Sender) { LineBoxClicked(4); }
-void TForm4::CheckBox6Click(TObject* Sender) { LineBoxClicked(5); }
-void TForm4::CheckBox7Click(TObject* Sender) { LineBoxClicked(6); }
+void TForm4::CheckBox1Click(TObject* /*Sender*/) { LineBoxClicked(0); }
+void TForm4::CheckBox2Click(TObject* /*Sender*/) { LineBoxClicked(1); }
+void TForm4::CheckBox3Click(TObject* /*Sender*/) { LineBoxClicked(2); }
+void TForm4::CheckBox4Click(TObject* /*Sender*/) { LineBoxClicked(3); }
+void TForm4::CheckBox5Click(TObject* /*Sender*/) { LineBoxClicked(4); }
+void TForm4::CheckBox6Click(TObject* /*Sender*/) { LineBoxClicked(5); }
+void TForm4::CheckBox7Click(TObject* /*Sender*/) { LineBoxClicked(6); }
 
-void TForm4::RadioButton1Click(TObject* Sender) {
+void TForm4::RadioButton1Click(TObject* /*Sender*/) {
     for (int i = 0; i < 7; ++i) LineBox(i)->SetChecked(true);
 }
 
-void TForm4::RadioButton2Click(TObject* Sender) {
+void TForm4::RadioButton2Click(TObject* /*Sender*/) {
     for (int i = 0; i < 7; ++i) LineBox(i)->SetChecked(false);
 }
 
-void TForm4::Button1Click(TObject* Sender) {
+void TForm4::Button1Click(TObject* /*Sender*/) {
     Form1->saveSettings = CheckBox8->Checked() ? 1 : 0;
     Form1->newFirst = CheckBox9->Checked() ? 1 : 0;
     Hide();
     Form1->Show();
 }
 
-void TForm4::Button2Click(TObject* Sender) {
+void TForm4::Button2Click(TObject* /*Sender*/) {
     Form1->dispMode = Form1->dispModeBackup;
     CheckBox8->SetChecked(checkBox8Backup != 0);
     CheckBox9->SetChecked(checkBox9Backup != 0);
@@ -157,15 +158,15 @@ void TForm4::Button2Click(TObject* Sender) {
     Form1->Show();
 }
 
-void TForm4::Button3Click(TObject* Sender) {
-    Form1->dispMode = 127;
-    Form1->newFirst = 0;
-    Form1->SetLeft(336);
-    Form1->SetTop(259);
+void TForm4::Button3Click(TObject* /*Sender*/) {
+    Form1->dispMode = kDefaultDispMode;
+    Form1->newFirst = kDefaultNewFirst;
+    Form1->SetLeft(kDefaultLeft);
+    Form1->SetTop(kDefaultTop);
     Hide();
 }
 
-void TForm4::FormKeyDown(TObject* Sender, Word& Key, TShiftState Shift) {
-    if (Key == 13) Button1Click(Sender);
-    if (Key == 27) Button2Click(Sender);
+void TForm4::FormKeyDown(TObject* Sender, Word& Key, TShiftState /*Shift*/) {
+    if (Key == VK_RETURN) Button1Click(Sender);
+    if (Key == VK_ESCAPE) Button2Click(Sender);
 }

@@ -42,12 +42,12 @@ TForm5::TForm5(TComponent* Owner) : TForm(Owner) {
     OnKeyDown = [this](TObject* s, Word& key, TShiftState shift) { FormKeyDown(s, key, shift); };
 }
 
-void TForm5::FormActivate(TObject* Sender) {
+void TForm5::FormActivate(TObject* /*Sender*/) {
     SetLeft(Form3->Left() + 60);
     SetTop(Form3->Top() + 70);
 }
 
-void TForm5::Button1Click(TObject* Sender) {
+void TForm5::Button1Click(TObject* /*Sender*/) {
     // The list refuses to open this window for a blank row, and closes it
     // whenever its selection moves; the check keeps a stray key from
     // reaching past the table all the same.
@@ -57,12 +57,12 @@ void TForm5::Button1Click(TObject* Sender) {
     Form3->Show();
 }
 
-void TForm5::Button2Click(TObject* Sender) {
+void TForm5::Button2Click(TObject* /*Sender*/) {
     Hide();
     Form3->Show();
 }
 
-void TForm5::FormKeyDown(TObject* Sender, Word& Key, TShiftState Shift) {
+void TForm5::FormKeyDown(TObject* Sender, Word& Key, TShiftState /*Shift*/) {
     if (Key == VK_RETURN) Button1Click(Sender);
     if (Key == VK_ESCAPE) Button2Click(Sender);
 }

@@ -38,8 +38,6 @@ private:
 class TStatusBar : public TWinControl {
 public:
     explicit TStatusBar(TWinControl* parent);
-    bool SimplePanel() const { return simplePanel_; }
-    void SetSimplePanel(bool v) { simplePanel_ = v; }
 
 protected:
     void ApplyGeometry() override;
@@ -47,6 +45,4 @@ protected:
 
 private:
     QStatusBar* bar() const;
-
-    bool simplePanel_ = false;
 };

@@ -60,7 +60,7 @@ Word VirtualKey(int qtKey) {
         case Qt::Key_Delete: return VK_DELETE;
         case Qt::Key_Shift: return VK_SHIFT;
         case Qt::Key_Control: return VK_CONTROL;
-        case Qt::Key_Alt: return 18;  // VK_MENU
+        case Qt::Key_Alt: return VK_MENU;
         default: return 0;
     }
 }
@@ -81,7 +81,7 @@ TButton* FindButton(const TWinControl* root, bool (*wanted)(const TButton*)) {
         if (auto* b = dynamic_cast<TButton*>(c)) {
             if (wanted(b)) return b;
         } else if (auto* container = dynamic_cast<TWinControl*>(c)) {
-            if (TButton* b = FindButton(container, wanted)) return b;
+            if (TButton* found = FindButton(container, wanted)) return found;
         }
     }
     return nullptr;
@@ -690,12 +690,12 @@ bool TApplication::FormKey(TForm* f, QWidget* receiver, QKeyEvent* event) {
                 return true;
             }
         }
-        if (TButton* b = FindButton(f, [](const TButton* b) { return b->Default(); })) {
+        if (TButton* b = FindButton(f, [](const TButton* candidate) { return candidate->Default(); })) {
             b->Click();
             return true;
         }
     } else if (key == VK_ESCAPE) {
-        if (TButton* b = FindButton(f, [](const TButton* b) { return b->Cancel(); })) {
+        if (TButton* b = FindButton(f, [](const TButton* candidate) { return candidate->Cancel(); })) {
             b->Click();
             return true;
         }

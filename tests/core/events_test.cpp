@@ -20,6 +20,7 @@
 
 #include "tests/common/FullDisk.h"
 #include "tests/common/RowName.h"
+#include "tests/common/Sandbox.h"
 
 namespace {
 
@@ -27,7 +28,7 @@ using TestForm = WindowlessState;
 
 // ---- Byte helpers and lines ---------------------------------------------------
 
-TEST(ByteHelpers, CutKeepFindCountStrip) {
+TEST(ByteHelpers, CutKeepFindCount) {
     std::string s = "abc,def";
     CutAt(s, -1);
     EXPECT_EQ(s, "abc,def");  // separator absent: unchanged
@@ -41,14 +42,6 @@ TEST(ByteHelpers, CutKeepFindCountStrip) {
     EXPECT_EQ(FindChar("abc,def,", ','), 4);
     EXPECT_EQ(FindChar("abc", ','), 0);
     EXPECT_EQ(CountChar("a,b,,c", ','), 3);
-    s = "line\n";
-    StripNewline(s);
-    EXPECT_EQ(s, "line");
-    StripNewline(s);
-    EXPECT_EQ(s, "line");  // one line feed at most, only a line feed
-    s = "";
-    StripNewline(s);
-    EXPECT_EQ(s, "");
     // Bytes, not characters: a Shift-JIS trail byte can be a backslash.
     EXPECT_EQ(FindChar("表", '\\'), 2);
 }
@@ -194,17 +187,9 @@ std::string Line(int i) {
 // Each test runs in a fresh, empty current directory.
 class DataFileTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/vorn-events-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir_ = pattern;
-        old_ = std::filesystem::current_path();
-        std::filesystem::current_path(dir_);
-    }
-    void TearDown() override {
-        std::filesystem::current_path(old_);
-        std::filesystem::remove_all(dir_);
-    }
+    sandbox::TempDir temp_{"vorn-events"};
+    const std::string dir_ = temp_.Path();
+    sandbox::ScopedCwd cwd_{dir_};
 
     // Loads `bytes` as the data file into a fresh form.
     TestForm& Load(const std::string& bytes) {
@@ -223,7 +208,6 @@ protected:
 
     std::unique_ptr<TestForm> form_ = std::make_unique<TestForm>();
     AnsiString error_;
-    std::filesystem::path dir_, old_;
 };
 
 TEST_F(DataFileTest, NoFileLeavesTheTableAlone) {

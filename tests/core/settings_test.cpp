@@ -18,6 +18,7 @@
 #include "platform/Registry.h"
 
 #include "tests/common/RowName.h"
+#include "tests/common/Sandbox.h"
 
 namespace {
 
@@ -44,24 +45,8 @@ const char kShellFolders[] = "HKCU\\Software\\Microsoft\\Windows\\CurrentVersion
 
 class SettingsTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/vorn-settings-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir_ = pattern;
-        const char* old = std::getenv("XDG_CONFIG_HOME");
-        hadOld_ = old != nullptr;
-        if (old) old_ = old;
-        setenv("XDG_CONFIG_HOME", dir_.c_str(), 1);
-        RegistryStore::Clear();
-    }
-    void TearDown() override {
-        if (hadOld_)
-            setenv("XDG_CONFIG_HOME", old_.c_str(), 1);
-        else
-            unsetenv("XDG_CONFIG_HOME");
-        RegistryStore::Clear();
-        std::filesystem::remove_all(dir_);
-    }
+    void SetUp() override { RegistryStore::Clear(); }
+    void TearDown() override { RegistryStore::Clear(); }
 
     std::string PathOf(const char* name) const { return dir_ + "/" + name; }
     void WriteFile(const char* name, const std::string& bytes) const {
@@ -75,8 +60,9 @@ protected:
         return TIniFile(kSettingsFileName).ReadString(kSettingsSection, key, "<none>").str();
     }
 
-    std::string dir_, old_;
-    bool hadOld_ = false;
+    sandbox::TempDir temp_{"vorn-settings"};
+    const std::string dir_ = temp_.Path();
+    sandbox::ScopedEnv xdg_{"XDG_CONFIG_HOME", dir_};
 };
 
 TEST_F(SettingsTest, DefaultsWithoutAFile) {

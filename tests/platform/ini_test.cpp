@@ -13,6 +13,7 @@
 
 #include "tests/common/FullDisk.h"
 #include "tests/common/RowName.h"
+#include "tests/common/Sandbox.h"
 
 namespace fs = std::filesystem;
 
@@ -20,19 +21,6 @@ namespace {
 
 class IniTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        char tmpl[] = "/tmp/vorn-ini-XXXXXX";
-        dir_ = mkdtemp(tmpl);
-        const char* old = std::getenv("XDG_CONFIG_HOME");
-        hadXdg_ = old != nullptr;
-        if (old) oldXdg_ = old;
-        setenv("XDG_CONFIG_HOME", dir_.c_str(), 1);
-    }
-    void TearDown() override {
-        if (hadXdg_) setenv("XDG_CONFIG_HOME", oldXdg_.c_str(), 1);
-        else unsetenv("XDG_CONFIG_HOME");
-        fs::remove_all(dir_);
-    }
     std::string File() const { return dir_ + "/!Tessal.ini"; }
     void Put(const std::string& bytes) { std::ofstream(File(), std::ios::binary) << bytes; }
     std::string Get() const {
@@ -47,9 +35,9 @@ protected:
         return names;
     }
 
-    std::string dir_;
-    bool hadXdg_ = false;
-    std::string oldXdg_;
+    sandbox::TempDir temp_{"vorn-ini"};
+    const std::string dir_ = temp_.Path();
+    sandbox::ScopedEnv xdg_{"XDG_CONFIG_HOME", dir_};
 };
 
 

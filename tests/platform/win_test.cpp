@@ -18,41 +18,14 @@
 
 #include "platform/WinApi.h"
 
+#include "tests/common/Sandbox.h"
+
 namespace fs = std::filesystem;
 
 namespace {
 
-void SetOrUnset(const char* name, bool had, const std::string& value) {
-    if (had) setenv(name, value.c_str(), 1);
-    else unsetenv(name);
-}
-
 class WinApiTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        char tmpl[] = "/tmp/vorn-win-XXXXXX";
-        root_ = mkdtemp(tmpl);
-        settings_ = root_ + "/settings";
-        work_ = root_ + "/work";
-        fs::create_directories(settings_);
-        fs::create_directories(work_);
-        Save("XDG_CONFIG_HOME", hadXdg_, oldXdg_);
-        Save("HOME", hadHome_, oldHome_);
-        setenv("XDG_CONFIG_HOME", settings_.c_str(), 1);
-        oldCwd_ = fs::current_path();
-        fs::current_path(work_);
-    }
-    void TearDown() override {
-        fs::current_path(oldCwd_);
-        SetOrUnset("XDG_CONFIG_HOME", hadXdg_, oldXdg_);
-        SetOrUnset("HOME", hadHome_, oldHome_);
-        fs::remove_all(root_);
-    }
-    static void Save(const char* name, bool& had, std::string& value) {
-        const char* v = std::getenv(name);
-        had = v != nullptr;
-        if (v) value = v;
-    }
     static void Put(const std::string& path, const std::string& bytes) {
         std::ofstream(path, std::ios::binary) << bytes;
     }
@@ -69,25 +42,34 @@ protected:
         return names;
     }
 
-    std::string root_, settings_, work_;
-    fs::path oldCwd_;
-    bool hadXdg_ = false, hadHome_ = false;
-    std::string oldXdg_, oldHome_;
+    sandbox::TempDir temp_{"vorn-win"};
+    const std::string root_ = temp_.Path();
+    const std::string settings_ = MakeFolder(root_ + "/settings");
+    const std::string work_ = MakeFolder(root_ + "/work");
+    sandbox::ScopedEnv home_{"HOME"};
+    sandbox::ScopedEnv xdg_{"XDG_CONFIG_HOME", settings_};
+    sandbox::ScopedCwd cwd_{work_};
+
+private:
+    static std::string MakeFolder(const std::string& path) {
+        fs::create_directories(path);
+        return path;
+    }
 };
 
 TEST_F(WinApiTest, SettingsDirectoryFollowsTheEnvironmentAndIsCreated) {
     const std::string nested = root_ + "/a/b/";
-    setenv("XDG_CONFIG_HOME", nested.c_str(), 1);
+    xdg_.Set(nested);
     EXPECT_EQ(SettingsDirectory(), root_ + "/a/b");
     struct stat st;
     ASSERT_EQ(stat((root_ + "/a/b").c_str(), &st), 0);
     EXPECT_TRUE(S_ISDIR(st.st_mode));
     EXPECT_EQ(st.st_mode & 0777, 0700u);
 
-    setenv("HOME", root_.c_str(), 1);
+    home_.Set(root_);
     for (const char* xdg : {static_cast<const char*>(nullptr), "", "relative/dir"}) {
-        if (xdg) setenv("XDG_CONFIG_HOME", xdg, 1);
-        else unsetenv("XDG_CONFIG_HOME");
+        if (xdg) xdg_.Set(xdg);
+        else xdg_.Unset();
         fs::remove_all(root_ + "/.config");
         EXPECT_EQ(SettingsDirectory(), root_ + "/.config") << (xdg ? xdg : "(unset)");
         EXPECT_TRUE(fs::is_directory(root_ + "/.config"));

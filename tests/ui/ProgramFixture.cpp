@@ -1,8 +1,6 @@
 #include "tests/ui/ProgramFixture.h"
 
-#include <stdlib.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -15,15 +13,6 @@ void ProgramTest::SetNow(int y, int mo, int d, int h, int mi, int s) {
 }
 
 void ProgramTest::SetUp() {
-    char tmpl[] = "/tmp/vorn-ui-XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir = tmpl;
-    configDir = dir + "/config";
-    setenv("XDG_CONFIG_HOME", configDir.c_str(), 1);
-    char cwd[4096];
-    ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
-    oldCwd_ = cwd;
-    ASSERT_EQ(chdir(dir.c_str()), 0);
     SetRegionalSettings(JapaneseRegionalSettings());
     SetNow(2024, 5, 10, 9, 0, 0);
     SetClockSource([] { return clockNow; });
@@ -32,9 +21,6 @@ void ProgramTest::SetUp() {
 void ProgramTest::TearDown() {
     EndProgram();
     SetClockSource({});
-    if (chdir(oldCwd_.c_str()) != 0) ADD_FAILURE() << "cannot return to " << oldCwd_;
-    std::error_code ec;
-    std::filesystem::remove_all(dir, ec);
 }
 
 void ProgramTest::StartProgram() {

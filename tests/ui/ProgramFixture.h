@@ -9,6 +9,7 @@
 
 #include "platform/SysUtils.h"
 #include "platform/vcl/Forms.h"
+#include "tests/common/Sandbox.h"
 #include "tests/support/UiDriver.h"
 #include "ui/Program.h"
 #include "ui/Unit1.h"
@@ -32,8 +33,9 @@ protected:
     static void SetNow(int y, int mo, int d, int h = 0, int mi = 0, int s = 0);
     static TDateTime clockNow;
 
-    std::string dir;  // the program's current folder
-    std::string configDir;  // stands in for the Windows folder
+    sandbox::TempDir temp_{"vorn-ui"};
+    const std::string dir = temp_.Path();  // the program's current folder
+    const std::string configDir = dir + "/config";  // stands in for the Windows folder
 
     void WriteFile(const std::string& name, const std::string& bytes) const;
     std::string ReadFile(const std::string& name) const;
@@ -41,6 +43,7 @@ protected:
     std::string SettingsPath() const { return configDir + "/!Tessal.ini"; }
 
 private:
+    sandbox::ScopedEnv xdg_{"XDG_CONFIG_HOME", configDir};
+    sandbox::ScopedCwd cwd_{dir};
     std::unique_ptr<TApplication> app_;
-    std::string oldCwd_;
 };

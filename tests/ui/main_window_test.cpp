@@ -6,6 +6,7 @@
 #include <QtGui/QAccessible>
 #include <QtWidgets/QWidget>
 
+#include "core/Settings.h"
 #include "tests/ui/ProgramFixture.h"
 
 using ui_test::Ansi;
@@ -143,10 +144,10 @@ TEST_F(MainWindowTest, LayoutFollowsTheDisplayMask) {
         int button1Left, button1Top, buttonHeight;
     };
     const Case cases[] = {
-        {127, 250, false, 127, 272, 80, 25},
+        {kAllUnitLines, 250, false, kAllUnitLines, 272, 80, 25},
         {0, 142, true, 0, 200, 48, 21},
-        {0x09, 160, false, 0x09, 272, 80, 25},
-        {0x08, 142, false, 0x08, 200, 48, 21},
+        {kSecondsLine | kDaysLine, 160, false, kSecondsLine | kDaysLine, 272, 80, 25},
+        {kDaysLine, 142, false, kDaysLine, 200, 48, 21},
         {128, 124, false, 0, 200, 48, 21},
     };
     for (const Case& c : cases) {
@@ -163,7 +164,9 @@ TEST_F(MainWindowTest, LayoutFollowsTheDisplayMask) {
         for (int i = 0; i < 7; ++i) {
             const bool shown = (c.shownBits >> i) & 1;
             EXPECT_EQ(Form1->UnitLabel(i)->Visible(), shown) << "line " << i;
-            if (shown) EXPECT_EQ(Form1->UnitLabel(i)->Top(), 72 + 18 * line++) << "line " << i;
+            if (shown) {
+                EXPECT_EQ(Form1->UnitLabel(i)->Top(), 72 + 18 * line++) << "line " << i;
+            }
         }
         EXPECT_EQ(Form1->Button1->Left(), c.button1Left);
         EXPECT_EQ(Form1->Button1->Top(), c.button1Top);
@@ -306,7 +309,7 @@ TEST_F(MainWindowTest, SavedPositionAndMaskComeBackNextRun) {
     StartProgram();
     Form1->SetLeft(40);
     Form1->SetTop(30);
-    Form1->dispMode = 0x09;
+    Form1->dispMode = kSecondsLine | kDaysLine;
     ui_test::CloseByWindowManager(Form1);
     ASSERT_TRUE(Application->Terminated());
     EndProgram();
@@ -314,7 +317,7 @@ TEST_F(MainWindowTest, SavedPositionAndMaskComeBackNextRun) {
     StartProgram();
     EXPECT_EQ(Form1->Left(), 40);
     EXPECT_EQ(Form1->Top(), 30);
-    EXPECT_EQ(Form1->dispMode, 0x09);
+    EXPECT_EQ(Form1->dispMode, kSecondsLine | kDaysLine);
     EXPECT_EQ(Form1->Height(), 160);
 }
 

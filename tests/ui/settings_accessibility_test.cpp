@@ -5,6 +5,7 @@
 #include <QSignalSpy>
 #include <QWidget>
 
+#include "core/Settings.h"
 #include "tests/ui/ProgramFixture.h"
 
 namespace {
@@ -35,15 +36,15 @@ TEST_F(SettingsAccessibilityTest, ActionsChangeTheMaskAsClicksDo) {
     ASSERT_TRUE(Form4->Visible());
     ASSERT_TRUE(Form4->Active());
     const int start = Form1->dispMode;
-    ASSERT_EQ(start, 127);
+    ASSERT_EQ(start, kAllUnitLines);
 
     Act(Form4->CheckBox1, QAccessibleActionInterface::toggleAction());  // " 秒" off
     EXPECT_FALSE(Form4->CheckBox1->Checked());
-    EXPECT_EQ(Form1->dispMode, 126);
+    EXPECT_EQ(Form1->dispMode, kAllUnitLines & ~kSecondsLine);
     Act(Form4->CheckBox1, QAccessibleActionInterface::toggleAction());
-    EXPECT_EQ(Form1->dispMode, 127);
+    EXPECT_EQ(Form1->dispMode, kAllUnitLines);
     Act(Form4->CheckBox1, QAccessibleActionInterface::toggleAction());
-    EXPECT_EQ(Form1->dispMode, 126);
+    EXPECT_EQ(Form1->dispMode, kAllUnitLines & ~kSecondsLine);
 
     EXPECT_EQ(QAccessible::queryAccessibleInterface(Form4->RadioButton2->Widget())->role(), QAccessible::RadioButton);
     Act(Form4->RadioButton2, QAccessibleActionInterface::toggleAction());  // all off

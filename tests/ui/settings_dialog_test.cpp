@@ -1,5 +1,6 @@
 // The display settings dialog, opened from the main window's 設 定 and
 // driven with clicks and keys.
+#include "core/Settings.h"
 #include "tests/ui/ProgramFixture.h"
 
 #include <QtCore/Qt>
@@ -30,7 +31,9 @@ TEST_F(SettingsDialogTest, OpensBesideTheMainWindowWithTheBoxesOfTheMask) {
         int mask;
         int boxes;
     };
-    for (const Case c : {Case{127, 127}, Case{0, 0}, Case{0x09, 0x09}, Case{255, 127}}) {
+    const int kSecondsAndDays = kSecondsLine | kDaysLine;
+    for (const Case c : {Case{kAllUnitLines, kAllUnitLines}, Case{0, 0}, Case{kSecondsAndDays, kSecondsAndDays},
+                         Case{255, kAllUnitLines}}) {
         SCOPED_TRACE(c.mask);
         StartWith("[Vorn]\r\nLeft=100\r\nTop=50\r\nDispMode=" + std::to_string(c.mask) + "\r\n");
         Open();
@@ -48,11 +51,11 @@ TEST_F(SettingsDialogTest, LineBoxesChangeTheMaskAtOnce) {
     StartWith("[Vorn]\r\nDispMode=255\r\n");
     Open();
     ui_test::Click(Form4->CheckBox1);
-    EXPECT_EQ(Form1->dispMode, 126);  // the stray high bit goes too
+    EXPECT_EQ(Form1->dispMode, kAllUnitLines & ~kSecondsLine);  // the stray high bit goes too
     ui_test::Click(Form4->CheckBox1);
-    EXPECT_EQ(Form1->dispMode, 127);
+    EXPECT_EQ(Form1->dispMode, kAllUnitLines);
     ui_test::Click(Form4->CheckBox7);
-    EXPECT_EQ(Form1->dispMode, 63);
+    EXPECT_EQ(Form1->dispMode, kAllUnitLines & ~kYearsLine);
     // The main window keeps ticking and relays out only when it is back.
     EXPECT_TRUE(Form1->Timer1->Enabled());
     EXPECT_TRUE(Form1->Label10->Visible());
@@ -65,16 +68,16 @@ TEST_F(SettingsDialogTest, AllOnAndAllOffRadioButtons) {
     EXPECT_EQ(Form1->dispMode, 0);
     EXPECT_EQ(CheckedMask(), 0);
     ui_test::Click(Form4->RadioButton1);
-    EXPECT_EQ(Form1->dispMode, 127);
+    EXPECT_EQ(Form1->dispMode, kAllUnitLines);
     EXPECT_TRUE(Form4->RadioButton1->Checked());
     EXPECT_FALSE(Form4->RadioButton2->Checked());
     // Already selected: a second click does nothing.
     ui_test::Click(Form4->CheckBox2);
     ui_test::Click(Form4->RadioButton1);
-    EXPECT_EQ(Form1->dispMode, 125);
+    EXPECT_EQ(Form1->dispMode, kAllUnitLines & ~kMinutesLine);
     ui_test::Click(Form4->RadioButton2);
     ui_test::Click(Form4->RadioButton1);
-    EXPECT_EQ(Form1->dispMode, 127);
+    EXPECT_EQ(Form1->dispMode, kAllUnitLines);
 }
 
 TEST_F(SettingsDialogTest, CancelRestoresTheMaskOfTheMomentItOpened) {
@@ -113,7 +116,7 @@ TEST_F(SettingsDialogTest, ResetRestoresDefaultsAndThePosition) {
     StartWith("[Vorn]\r\nSaveOption=1\r\nPosition=1\r\nDispMode=3\r\nLeft=10\r\nTop=20\r\n");
     Open();
     ui_test::Click(Form4->Button3);
-    EXPECT_EQ(Form1->dispMode, 127);
+    EXPECT_EQ(Form1->dispMode, kAllUnitLines);
     EXPECT_EQ(Form1->newFirst, 0);
     EXPECT_EQ(Form1->saveSettings, 1);
     EXPECT_EQ(Form1->Left(), 336);
@@ -122,7 +125,7 @@ TEST_F(SettingsDialogTest, ResetRestoresDefaultsAndThePosition) {
     EXPECT_TRUE(Form1->Active());
     EXPECT_EQ(Form1->Height(), 250);
     Open();
-    EXPECT_EQ(CheckedMask(), 127);
+    EXPECT_EQ(CheckedMask(), kAllUnitLines);
     EXPECT_FALSE(Form4->CheckBox9->Checked());
     EXPECT_TRUE(Form4->CheckBox8->Checked());
 }
@@ -142,7 +145,7 @@ TEST_F(SettingsDialogTest, EnterAcceptsAndEscapeCancelsFromAnyControl) {
     Open();
     ui_test::Click(Form4->CheckBox3);
     ui_test::PressKey(Form4->CheckBox3, Qt::Key_Escape);
-    EXPECT_EQ(Form1->dispMode, 127);
+    EXPECT_EQ(Form1->dispMode, kAllUnitLines);
     EXPECT_FALSE(Form4->Visible());
 }
 
@@ -159,7 +162,7 @@ TEST_F(SettingsDialogTest, SavedSettingsSurviveTheNextRun) {
 
     StartProgram();
     EXPECT_EQ(Form1->saveSettings, 1);
-    EXPECT_EQ(Form1->dispMode, 126);
+    EXPECT_EQ(Form1->dispMode, kAllUnitLines & ~kSecondsLine);
     EXPECT_EQ(Form1->Left(), 77);
     Open();
     EXPECT_TRUE(Form4->CheckBox8->Checked());

@@ -10,6 +10,7 @@
 
 #include "platform/SysUtils.h"
 #include "platform/vcl/ComCtrls.h"
+#include "tests/common/Sandbox.h"
 #include "tests/vcl/VclFixture.h"
 
 using namespace vcl_test;
@@ -147,7 +148,7 @@ TEST_F(PickerTest, TabSelectsTheFirstFieldArrowsStepAndMoveAndDigitsReplace) {
 
 TEST_F(PickerTest, NoTimeZoneOrSummerTimeShiftsTheValue) {
     // Moments that fall into a daylight-saving gap in many zones.
-    qputenv("TZ", "Europe/Berlin");
+    const sandbox::ScopedEnv zone("TZ", "Europe/Berlin");
     for (const TDateTime m : {Moment(2021, 3, 28, 2, 30, 0), Moment(2021, 10, 31, 2, 30, 0, 250)}) {
         time->SetDateTime(m);
         EXPECT_EQ(time->Time(), m);
@@ -159,7 +160,6 @@ TEST_F(PickerTest, NoTimeZoneOrSummerTimeShiftsTheValue) {
         QTest::keyClick(edit, Qt::Key_Up);
         EXPECT_EQ(date->Date(), m + 365);  // the same moment of the day a year on
     }
-    qunsetenv("TZ");
 }
 
 TEST_F(PickerTest, ScreenReadersReadTheValueAsShown) {
