@@ -378,6 +378,8 @@ void RemoveStaleTemporaries(const std::string& path) {
     if (ResolveLinks(target, true) == Resolve::Ok && target != path) RemoveStaleTemporariesOf(target);
 }
 
+AnsiString PathForDisplay(const std::string& path) { return LocaleTextToAnsi(path.c_str()); }
+
 bool FolderLock::Acquire(const std::string& path, std::string& busyFolder) {
     Release();
     std::vector<std::string> folders{DirectoryOf(path)};

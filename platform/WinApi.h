@@ -80,6 +80,9 @@ void RemoveStaleTemporaries(const std::string& path);
 // A lock on the folder that holds a file, and on the folder of the file its
 // links lead to, held until Release() or destruction; the kernel drops it
 // when the process dies, so a crash leaves nothing stale.
+// A path of the file system (locale bytes) as the program's text, to show it.
+AnsiString PathForDisplay(const std::string& path);
+
 class FolderLock {
 public:
     FolderLock() = default;

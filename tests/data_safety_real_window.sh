@@ -26,7 +26,10 @@ say() { echo "data_safety: $*"; }
 
 [ $# -eq 1 ] || { echo "usage: $0 <path of vorn>" >&2; exit 2; }
 VORN=$(readlink -f "$1" || true)
-[ -n "$VORN" ] && [ -x "$VORN" ] || { echo "data_safety: FAIL: no program at '$1'" >&2; exit 1; }
+if [ -z "$VORN" ] || [ ! -x "$VORN" ]; then
+  echo "data_safety: FAIL: no program at '$1'" >&2
+  exit 1
+fi
 
 TMP=$(mktemp -d "${TMPDIR:-/tmp}/vorn-safety.XXXXXX")
 chmod 755 "$TMP"
@@ -171,7 +174,9 @@ wmctrl -i -c "$wid"
 answer_box "planted links, settings refused"
 expect_exit "close beside planted links"
 [ "$(cat "$TMP/notes.txt")" = private ] || fail "the victim's file was replaced"
-[ -L "$shared/Vorn.dat" ] && [ -L "$shared/config/!Tessal.ini" ] || fail "a planted link was replaced"
+if [ ! -L "$shared/Vorn.dat" ] || [ ! -L "$shared/config/!Tessal.ini" ]; then
+  fail "a planted link was replaced"
+fi
 say "another user's links: not written through, the victim's file intact"
 
 # --- a FIFO as the data file ---------------------------------------------------

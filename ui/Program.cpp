@@ -1,7 +1,6 @@
 #include "ui/Program.h"
 
 #include "core/Events.h"
-#include "platform/Encoding.h"
 #include "platform/WinApi.h"
 #include "platform/vcl/Forms.h"
 
@@ -23,7 +22,7 @@ bool ClaimDataFile(FolderLock& lock) {
     std::string folder;
     if (lock.Acquire(kDataFileName, folder)) return true;
     Application->MessageBox("Vorn はすでに次のフォルダのデータファイル " + AnsiString(kDataFileName) +
-                                " で起動しています。\n" + LocaleTextToAnsi(folder.c_str()) +
+                                " で起動しています。\n" + PathForDisplay(folder) +
                                 "\n\n同じデータファイルを二つの Vorn で使うと、後から閉じた方が"
                                 "もう一方の変更を上書きしてしまうので、この Vorn は終了します。",
                             "Vorn", MB_OK | MB_ICONWARNING);

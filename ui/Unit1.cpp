@@ -7,7 +7,6 @@
 #include "core/Events.h"
 #include "core/Occurrence.h"
 #include "core/Settings.h"
-#include "platform/Encoding.h"
 #include "platform/IniFiles.h"
 #include "platform/SysUtils.h"
 #include "platform/WinApi.h"
@@ -316,7 +315,7 @@ void TForm1::FormCloseQuery(TObject* /*Sender*/, bool& CanClose) {
         // here: say so once, then save the events and close as usual.
         if (!settingsFailureShown_) {
             settingsFailureShown_ = true;
-            AnsiString text = "設定ファイル " + LocaleTextToAnsi(TIniFile(kSettingsFileName).Path().c_str()) +
+            AnsiString text = "設定ファイル " + PathForDisplay(TIniFile(kSettingsFileName).Path()) +
                               " に書き込めません。";
             if (!e.Reason.IsEmpty()) text += "\n" + e.Reason;
             text += "\n\n今回の設定は保存されません。予定のデータは保存します。";
