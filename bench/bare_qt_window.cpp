@@ -25,47 +25,47 @@
 namespace {
 
 class FirstPaintReporter : public QObject {
- protected:
-  bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() == QEvent::Paint) {
-      timespec ts{};
-      clock_gettime(CLOCK_MONOTONIC, &ts);
-      std::fprintf(stderr, "first_paint_ns %lld\n",
-                   static_cast<long long>(ts.tv_sec) * 1000000000LL + ts.tv_nsec);
-      std::fflush(stderr);
-      watched->removeEventFilter(this);
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint) {
+            timespec ts{};
+            clock_gettime(CLOCK_MONOTONIC, &ts);
+            std::fprintf(stderr, "first_paint_ns %lld\n",
+                         static_cast<long long>(ts.tv_sec) * 1000000000LL + ts.tv_nsec);
+            std::fflush(stderr);
+            watched->removeEventFilter(this);
+        }
+        return false;
     }
-    return false;
-  }
 };
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  bool japanese = false;
-  for (int i = 1; i < argc; ++i)
-    if (std::strcmp(argv[i], "--japanese") == 0) japanese = true;
+    bool japanese = false;
+    for (int i = 1; i < argc; ++i)
+        if (std::strcmp(argv[i], "--japanese") == 0) japanese = true;
 
-  QApplication app(argc, argv);
+    QApplication app(argc, argv);
 
-  QLabel window;
-  if (japanese) {
-    QFont font(QStringLiteral("IPAPGothic"));
-    font.setStyleHint(QFont::SansSerif);
-    font.setPixelSize(12);
-    window.setFont(font);
-    window.setText(QStringLiteral("あと 12 日 3 時間、予定まで"));
-    window.setWindowTitle(QStringLiteral("Bare Qt window (Japanese)"));
-  } else {
-    window.setText(QStringLiteral("Bare Qt window"));
-    window.setWindowTitle(QStringLiteral("Bare Qt window"));
-  }
-  window.setMargin(24);
+    QLabel window;
+    if (japanese) {
+        QFont font(QStringLiteral("IPAPGothic"));
+        font.setStyleHint(QFont::SansSerif);
+        font.setPixelSize(12);
+        window.setFont(font);
+        window.setText(QStringLiteral("あと 12 日 3 時間、予定まで"));
+        window.setWindowTitle(QStringLiteral("Bare Qt window (Japanese)"));
+    } else {
+        window.setText(QStringLiteral("Bare Qt window"));
+        window.setWindowTitle(QStringLiteral("Bare Qt window"));
+    }
+    window.setMargin(24);
 
-  FirstPaintReporter reporter;
-  const char* report = std::getenv("VORN_REPORT_FIRST_PAINT");
-  if (report != nullptr && std::strcmp(report, "1") == 0) window.installEventFilter(&reporter);
+    FirstPaintReporter reporter;
+    const char* report = std::getenv("VORN_REPORT_FIRST_PAINT");
+    if (report != nullptr && std::strcmp(report, "1") == 0) window.installEventFilter(&reporter);
 
-  window.show();
-  return app.exec();
+    window.show();
+    return app.exec();
 }
