@@ -1,12 +1,20 @@
 // The yardstick for start-up time, memory and idle cost: the least a Qt 6
 // Widgets program can be, one top-level window with a line of text.
 //
+//   bare_qt_window              a label of Latin text in Qt's default font
+//   bare_qt_window --japanese   a label of Japanese text in IPAPGothic, the
+//                               face vorn's forms draw with: the fair floor
+//                               for a Japanese interface, since loading a CJK
+//                               face and shaping its text costs what vorn
+//                               cannot avoid either
+//
 // With VORN_REPORT_FIRST_PAINT=1 in the environment it writes, once, when the
 // first paint event reaches its window:
 //     first_paint_ns <CLOCK_MONOTONIC in nanoseconds>
 // to stderr, as vorn does, so that bench/startup_memory.sh measures both alike.
 #include <QApplication>
 #include <QEvent>
+#include <QFont>
 #include <QLabel>
 
 #include <cstdio>
@@ -17,33 +25,47 @@
 namespace {
 
 class FirstPaintReporter : public QObject {
- protected:
-  bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() == QEvent::Paint) {
-      timespec ts{};
-      clock_gettime(CLOCK_MONOTONIC, &ts);
-      std::fprintf(stderr, "first_paint_ns %lld\n",
-                   static_cast<long long>(ts.tv_sec) * 1000000000LL + ts.tv_nsec);
-      std::fflush(stderr);
-      watched->removeEventFilter(this);
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint) {
+            timespec ts{};
+            clock_gettime(CLOCK_MONOTONIC, &ts);
+            std::fprintf(stderr, "first_paint_ns %lld\n",
+                         static_cast<long long>(ts.tv_sec) * 1000000000LL + ts.tv_nsec);
+            std::fflush(stderr);
+            watched->removeEventFilter(this);
+        }
+        return false;
     }
-    return false;
-  }
 };
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  QApplication app(argc, argv);
+    bool japanese = false;
+    for (int i = 1; i < argc; ++i)
+        if (std::strcmp(argv[i], "--japanese") == 0) japanese = true;
 
-  QLabel window(QStringLiteral("Bare Qt window"));
-  window.setWindowTitle(QStringLiteral("Bare Qt window"));
-  window.setMargin(24);
+    QApplication app(argc, argv);
 
-  FirstPaintReporter reporter;
-  const char* report = std::getenv("VORN_REPORT_FIRST_PAINT");
-  if (report != nullptr && std::strcmp(report, "1") == 0) window.installEventFilter(&reporter);
+    QLabel window;
+    if (japanese) {
+        QFont font(QStringLiteral("IPAPGothic"));
+        font.setStyleHint(QFont::SansSerif);
+        font.setPixelSize(12);
+        window.setFont(font);
+        window.setText(QStringLiteral("あと 12 日 3 時間、予定まで"));
+        window.setWindowTitle(QStringLiteral("Bare Qt window (Japanese)"));
+    } else {
+        window.setText(QStringLiteral("Bare Qt window"));
+        window.setWindowTitle(QStringLiteral("Bare Qt window"));
+    }
+    window.setMargin(24);
 
-  window.show();
-  return app.exec();
+    FirstPaintReporter reporter;
+    const char* report = std::getenv("VORN_REPORT_FIRST_PAINT");
+    if (report != nullptr && std::strcmp(report, "1") == 0) window.installEventFilter(&reporter);
+
+    window.show();
+    return app.exec();
 }

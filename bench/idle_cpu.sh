@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
-# CPU time and wake-ups of vorn at rest, beside a bare Qt 6 window, on a
-# virtual X display with a window manager (Xvfb + openbox).
+# CPU time and wake-ups of vorn at rest, beside a bare Qt 6 window and an X
+# clock that redraws every second (`xclock -update 1`, package x11-apps: the
+# least a window that shows the time each second can cost), on a virtual X
+# display with a window manager (Xvfb + openbox).
 #
 #   bench/idle_cpu.sh [seconds]        measuring span, default 60
 #
-# Both programs run side by side (the bare window first, so that vorn's main
-# window is the active one, as it is when a user looks at it); vorn in a
+# All run side by side (the others first, so that vorn's main window is the
+# active one, as it is when a user looks at it); vorn in a
 # scratch folder with a full data file (512 events). After 5 s to settle, the
 # script reads utime + stime (/proc/PID/stat) and the context switches
 # (voluntary + involuntary, /proc/PID/task/*/status) of each, waits, and reads
@@ -21,6 +23,7 @@ SPAN=${1:-60}
 SETTLE=5
 VORN_TITLE='Vorn for Windows  Ver 1.60  Tessal Soft.'
 BARE_TITLE='Bare Qt window'
+CLOCK_TITLE='xclock'
 
 "$ROOT/scripts/setup.sh"
 "$ROOT/scripts/build.sh" vorn bare_qt_window >/dev/null
@@ -53,6 +56,16 @@ BARE_PID=$!
 PIDS+=("$BARE_PID")
 xsession_find_window "$BARE_TITLE" 30 >/dev/null || { echo "idle_cpu: no bare window" >&2; exit 1; }
 
+CLOCK_PID=
+if command -v xclock >/dev/null 2>&1; then
+  xclock -update 1 -title "$CLOCK_TITLE" >"$TMP/xclock.log" 2>&1 </dev/null &
+  CLOCK_PID=$!
+  PIDS+=("$CLOCK_PID")
+  xsession_find_window "$CLOCK_TITLE" 30 >/dev/null || { echo "idle_cpu: no xclock window" >&2; exit 1; }
+else
+  echo "idle_cpu: xclock is missing (package x11-apps): measuring without it" >&2
+fi
+
 "$BUILD_DIR/vorn" >"$TMP/vorn.log" 2>&1 </dev/null &
 VORN_PID=$!
 PIDS+=("$VORN_PID")
@@ -83,10 +96,12 @@ sleep "$SETTLE"
 sample() { echo "$(cpu_ticks "$1") $(switches "$1" all) $(switches "$1" main)"; }
 read -r v_cpu0 v_all0 v_main0 < <(sample "$VORN_PID")
 read -r b_cpu0 b_all0 b_main0 < <(sample "$BARE_PID")
+[ -z "$CLOCK_PID" ] || read -r c_cpu0 c_all0 c_main0 < <(sample "$CLOCK_PID")
 echo "idle_cpu: measuring ${SPAN} s at rest on $DISPLAY (Xvfb + openbox) ..."
 sleep "$SPAN"
 read -r v_cpu1 v_all1 v_main1 < <(sample "$VORN_PID")
 read -r b_cpu1 b_all1 b_main1 < <(sample "$BARE_PID")
+[ -z "$CLOCK_PID" ] || read -r c_cpu1 c_all1 c_main1 < <(sample "$CLOCK_PID")
 
 report() {
   awk -v name="$1" -v cpu="$2" -v all="$3" -v main="$4" -v span="$SPAN" -v hz="$ticks" 'BEGIN {
@@ -98,6 +113,8 @@ printf '%-16s %8s %16s %22s %22s\n' program "CPU ms" "CPU ms / minute" \
   "switches/s all threads" "switches/s main thread"
 report vorn $((v_cpu1 - v_cpu0)) $((v_all1 - v_all0)) $((v_main1 - v_main0))
 report bare_qt_window $((b_cpu1 - b_cpu0)) $((b_all1 - b_all0)) $((b_main1 - b_main0))
+[ -z "$CLOCK_PID" ] ||
+  report "xclock -update 1" $((c_cpu1 - c_cpu0)) $((c_all1 - c_all0)) $((c_main1 - c_main0))
 echo "(CPU time has the kernel's tick as its grain: $((1000 / ticks)) ms)"
 
 # Sleeping waits per second, main thread and all threads, traced for 10 s: a
@@ -122,6 +139,10 @@ if command -v strace >/dev/null 2>&1; then
   printf '\n%-16s %22s %22s\n' program "wake-ups/s main thread" "wake-ups/s all threads"
   printf '%-16s %22s %22s\n' vorn "$v_loop_main" "$v_loop_all"
   printf '%-16s %22s %22s\n' bare_qt_window "$b_loop_main" "$b_loop_all"
+  if [ -n "$CLOCK_PID" ]; then
+    read -r c_loop_main c_loop_all < <(loop_wakeups "$CLOCK_PID")
+    printf '%-16s %22s %22s\n' "xclock -update 1" "$c_loop_main" "$c_loop_all"
+  fi
 else
   echo "(strace is missing: no count of the event loops' sleeps)"
 fi

@@ -4,7 +4,10 @@
 #
 #   bench/startup_memory.sh [N]        N runs of each program, default 10
 #
-# The two programs take turns, N times each. vorn runs in a scratch folder with
+# The three programs take turns, N times each: vorn; the bare window with a
+# label of Latin text in Qt's default font; and the bare window with a line of
+# Japanese text in the IPA face vorn draws with ("--japanese"), the fair floor
+# for this interface. vorn runs in a scratch folder with
 # a full data file (512 events) and a fresh settings folder each time. For each
 # run:
 #   mapped       time from just before exec until the window is visible
@@ -14,8 +17,8 @@
 #                ("first_paint_ns <CLOCK_MONOTONIC ns>" on stderr); "-" when the
 #                program does not report it
 #   RSS          VmRSS from /proc/PID/status 10 s after the exec
-# It prints every run, the medians and vorn's ratio to the bare window (goal:
-# at most 1.3 on each).
+# It prints every run, the medians and vorn's ratios to both bare windows
+# (goals against the Japanese one: at most 1.15 on the times, 1.10 on memory).
 set -euo pipefail
 
 ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -45,8 +48,9 @@ import os, re, shutil, statistics, subprocess, sys, time
 
 n, rss_after, tmp = int(sys.argv[1]), float(sys.argv[2]), sys.argv[3]
 programs = [
-    ("vorn", sys.argv[4], "Vorn for Windows  Ver 1.60  Tessal Soft."),
-    ("bare_qt_window", sys.argv[5], "Bare Qt window"),
+    ("vorn", [sys.argv[4]], "Vorn for Windows  Ver 1.60  Tessal Soft."),
+    ("bare_latin", [sys.argv[5]], "Bare Qt window"),
+    ("bare_japanese", [sys.argv[5], "--japanese"], "Bare Qt window (Japanese)"),
 ]
 work = os.path.join(tmp, "work")
 
@@ -80,7 +84,7 @@ def run_once(name, path, title, i):
     env = dict(os.environ, VORN_REPORT_FIRST_PAINT="1")
     with open(log, "w") as err:
         t0 = mono_ns()
-        proc = subprocess.Popen([path], cwd=work, env=env, stdin=subprocess.DEVNULL,
+        proc = subprocess.Popen(path, cwd=work, env=env, stdin=subprocess.DEVNULL,
                                 stdout=subprocess.DEVNULL, stderr=err)
     try:
         wid = None
@@ -135,8 +139,9 @@ print("%-16s %10s %14s %10s" % ("program", "mapped ms", "first paint ms", "RSS M
 for name, _, _ in programs:
     medians[name] = [median([r[k] for r in results[name]]) for k in range(3)]
     print("%-16s %10s %14s %10s" % (name, *(fmt(v) for v in medians[name])))
-ratios = [a / b if a is not None and b else None
-          for a, b in zip(medians["vorn"], medians["bare_qt_window"])]
-print("%-16s %10s %14s %10s   (goal: at most 1.30 each)"
-      % ("vorn / bare", *(fmt(r, "%8.2f") for r in ratios)))
+for bare, goal in (("bare_latin", ""), ("bare_japanese", "   (goals: 1.15, 1.15, 1.10)")):
+    ratios = [a / b if a is not None and b else None
+              for a, b in zip(medians["vorn"], medians[bare])]
+    print("%-16s %10s %14s %10s%s"
+          % ("vorn / " + bare[5:], *(fmt(r, "%8.2f") for r in ratios), goal))
 EOF

@@ -472,6 +472,12 @@ void TApplication::Initialize() {
 }
 
 void TApplication::Initialize(int& argc, char** argv) {
+    // On X, a shared-memory backing store makes Qt wait for the server (a
+    // round trip through its reader thread) before each paint into a
+    // region it has just sent: once a second for the clock. The few hundred
+    // pixels that change each second are cheaper to send over the socket,
+    // and the program then wakes once a second, not three times.
+    if (!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM")) qputenv("QT_XCB_NO_MITSHM", "1");
     if (!QApplication::instance()) d_->ownedQt = new QApplication(argc, argv);
     HookQt();
 }
@@ -481,6 +487,13 @@ void TApplication::HookQt() {
     if (!qt) return;
     // Windows are hidden, never closed; the model alone ends the program.
     qt->setQuitOnLastWindowClosed(false);
+    // What Qt draws in its own font (message boxes, tooltips, an edit box's
+    // text before the control's font arrives) uses the forms' face: the
+    // desktop's default would be one more face to match and load at start-up
+    // (with its fallbacks for Japanese), for text that is Japanese anyway.
+    const TFont face;
+    const QFont font = ToQFont(face.Name, face.Height, face.Bold);
+    if (QApplication::font() != font) QApplication::setFont(font);
     if (!d_->filter) {
         d_->filter = std::make_unique<InputFilter>();
         qt->installEventFilter(d_->filter.get());

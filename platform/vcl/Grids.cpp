@@ -202,14 +202,16 @@ TStringGrid::TStringGrid(TWinControl* parent) : TWinControl(parent, new GridView
     GridView* const view = this->view();
     model_ = new GridModel(this, view);
     cells_.resize(static_cast<std::size_t>(rowCount_ * colCount_));
+    // Hidden before the model arrives: a shown header measures its sections
+    // then, in a bold face nothing else uses, which only costs start-up time.
+    view->horizontalHeader()->hide();
+    view->verticalHeader()->hide();
     view->setModel(model_);
     view->setItemDelegate(new CellDelegate(view));
     view->setSelectionBehavior(QAbstractItemView::SelectRows);
     view->setSelectionMode(QAbstractItemView::SingleSelection);
     view->setEditTriggers(QAbstractItemView::NoEditTriggers);
     view->setTabKeyNavigation(false);
-    view->horizontalHeader()->hide();
-    view->verticalHeader()->hide();
     view->horizontalHeader()->setMinimumSectionSize(1);
     view->verticalHeader()->setMinimumSectionSize(1);
     view->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
