@@ -11,7 +11,7 @@ PACKAGES=(
   # fonts and the Japanese locale the program and its tests use
   fonts-ipafont-gothic locales
   # real-window smoke test, screenshots and benchmarks
-  xvfb xauth openbox xdotool wmctrl x11-utils imagemagick
+  xvfb xauth openbox xdotool wmctrl x11-utils x11-apps imagemagick
   dbus dbus-x11 at-spi2-core gir1.2-atspi-2.0 python3 python3-gi strace
   # checks: shell scripts and the C++ layout
   shellcheck clang-format
