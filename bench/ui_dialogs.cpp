@@ -70,10 +70,8 @@ void BM_ListMoveEntryFullTable(benchmark::State& state) {
     Application->ProcessMessages();
     bool up = true;
     for (auto _ : state) {
-        if (up)
-            Form3->Button4Click(Form3->Button4);
-        else
-            Form3->Button5Click(Form3->Button5);
+        if (up) Form3->Button4Click(Form3->Button4);
+        else Form3->Button5Click(Form3->Button5);
         up = !up;
         Application->ProcessMessages();
     }

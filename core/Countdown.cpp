@@ -19,12 +19,9 @@ AnsiString StatusPhrase(const Countdown& countdown, char option, const AnsiStrin
     case CountdownPhase::Running:
         if (option == 'B') return "祝！" + name + " おめでとう！";
         return "ただいま " + name + " 真っ最中...";
-    case CountdownPhase::BeforeStart:
-        return name + (countdown.plainWording ? "まであと..." : "開始まであと...");
-    case CountdownPhase::SinceStart:
-        return name + "からすでに...";
-    case CountdownPhase::SinceEnd:
-        return name + "終了からすでに...";
+    case CountdownPhase::BeforeStart: return name + (countdown.plainWording ? "まであと..." : "開始まであと...");
+    case CountdownPhase::SinceStart: return name + "からすでに...";
+    case CountdownPhase::SinceEnd: return name + "終了からすでに...";
     }
     return name;
 }

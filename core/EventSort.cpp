@@ -52,8 +52,8 @@ SortPlan PlanSort(const double* daysLeft, int count) {
         sign[k] = SignOf(daysLeft[k]);
     }
     InsertionPass(
-        plan.order, [&](std::int32_t idx) { return magnitude[idx]; },
-        [](double a, double b) { return a < b; }, written, plan.exchanges);
+        plan.order, [&](std::int32_t idx) { return magnitude[idx]; }, [](double a, double b) { return a < b; }, written,
+        plan.exchanges);
     InsertionPass(
         plan.order, [&](std::int32_t idx) { return sign[idx]; }, [](int a, int b) { return a > b; }, written,
         plan.exchanges);

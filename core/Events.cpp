@@ -205,7 +205,8 @@ AnsiString DescribeUnreadableLines(const MainWindowState& form) {
     for (std::size_t i = 0; i < listed; ++i) {
         const KeptLine& kept = *unreadable[i];
         const AnsiString shown = kept.bytes.empty() ? AnsiString("（空の行）") : AnsiString(ShownText(kept.bytes));
-        text += "\n" + IntToStr(kept.lineNumber) + " 行目: " + AnsiString(ShownText(kept.reason.str())) + "\n  " + shown;
+        text +=
+            "\n" + IntToStr(kept.lineNumber) + " 行目: " + AnsiString(ShownText(kept.reason.str())) + "\n  " + shown;
     }
     if (unreadable.size() > listed)
         text += "\n\nほか " + IntToStr(static_cast<long long>(unreadable.size() - listed)) + " 行";

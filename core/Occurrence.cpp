@@ -134,13 +134,10 @@ StepState StateAfter(const DateParts& s, char option, std::int64_t n) {
     case 'D':
         // One calendar day a step, except that a 29 February of a common
         // year (already counted as 1 March) becomes 1 March on the first.
-        if (IsHeldAsFirstOfMarch(s))
-            SetDate(p, DaysFromCivil(s.year, 3, 1) + (n - 1));
-        else
-            SetDate(p, DaysFromCivil(s.year, s.month, s.day) + n);
+        if (IsHeldAsFirstOfMarch(s)) SetDate(p, DaysFromCivil(s.year, 3, 1) + (n - 1));
+        else SetDate(p, DaysFromCivil(s.year, s.month, s.day) + n);
         break;
-    default:
-        break;
+    default: break;
     }
     return out;
 }
@@ -163,14 +160,11 @@ std::int64_t StepsToJump(const DateParts& s, char option, const DateParts& now) 
         break;
     case 'D': {
         const std::int64_t today = DaysFromCivil(now.year, now.month, now.day);
-        if (IsHeldAsFirstOfMarch(s))
-            n = today - DaysFromCivil(s.year, 3, 1);
-        else
-            n = today - DaysFromCivil(s.year, s.month, s.day) - 1;
+        if (IsHeldAsFirstOfMarch(s)) n = today - DaysFromCivil(s.year, 3, 1);
+        else n = today - DaysFromCivil(s.year, s.month, s.day) - 1;
         break;
     }
-    default:
-        return 0;
+    default: return 0;
     }
     return n >= 2 ? n : 0;
 }
@@ -310,17 +304,10 @@ void StepOnePeriod(MainWindowState& form, char option) {
     DateParts& p = form.startParts;
     switch (option) {
     case 'B':
-    case 'Y':
-        StepYear(form);
-        break;
-    case 'M':
-        StepMonth(form);
-        break;
-    case 'D':
-        StepDay(p);
-        break;
-    default:
-        break;
+    case 'Y': StepYear(form); break;
+    case 'M': StepMonth(form); break;
+    case 'D': StepDay(p); break;
+    default: break;
     }
     ++form.passCount;
     if ((option == 'Y' || option == 'B') && IsHeldAsFirstOfMarch(p)) {

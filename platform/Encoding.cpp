@@ -138,8 +138,7 @@ AnsiString LocaleTextToAnsi(const char* text) {
     const std::string s(text);
     if (IsAscii(s)) return AnsiString(s);
     const char* codeset = nl_langinfo(CODESET);
-    if (!codeset || !*codeset || std::strcmp(codeset, "ANSI_X3.4-1968") == 0)
-        return AnsiString(s);
+    if (!codeset || !*codeset || std::strcmp(codeset, "ANSI_X3.4-1968") == 0) return AnsiString(s);
     if (std::strcmp(codeset, "UTF-8") == 0) return AnsiString(Utf8ToCp932(s));
     fromLocale.Retarget(codeset);
     const iconv_t cd = fromLocale.Get();

@@ -52,8 +52,7 @@ const RegistryValue* RegistryStore::Find(const AnsiString& keyPath, const AnsiSt
 
 TRegIniFile::TRegIniFile(const AnsiString& keyPath) : keyPath_(TrimBackslashes(keyPath.str())) {}
 
-AnsiString TRegIniFile::ReadString(const AnsiString& section, const AnsiString& ident,
-                                   const AnsiString& def) const {
+AnsiString TRegIniFile::ReadString(const AnsiString& section, const AnsiString& ident, const AnsiString& def) const {
     AnsiString key = "HKCU\\" + keyPath_;
     std::string sub = TrimBackslashes(section.str());
     if (!sub.empty()) key += "\\" + AnsiString(sub);

@@ -67,11 +67,10 @@ TDateTime SystemNow() {
     std::tm lt;
     localtime_r(&ts.tv_sec, &lt);
     const long long day =
-        DaysFromCivil(lt.tm_year + 1900LL, static_cast<unsigned>(lt.tm_mon + 1),
-                      static_cast<unsigned>(lt.tm_mday)) + kEpochOffset;
+        DaysFromCivil(lt.tm_year + 1900LL, static_cast<unsigned>(lt.tm_mon + 1), static_cast<unsigned>(lt.tm_mday)) +
+        kEpochOffset;
     // A leap second (tm_sec 60) simply runs into the next minute.
-    const long long ms = lt.tm_hour * 3600000LL + lt.tm_min * 60000LL + lt.tm_sec * 1000LL +
-                         ts.tv_nsec / 1000000;
+    const long long ms = lt.tm_hour * 3600000LL + lt.tm_min * 60000LL + lt.tm_sec * 1000LL + ts.tv_nsec / 1000000;
     return static_cast<double>(day) + static_cast<double>(ms) / static_cast<double>(kMsPerDay);
 }
 
@@ -128,8 +127,7 @@ void SetMonotonicSource(std::function<std::int64_t()> source) { InstalledMonoton
 bool IsLeapYearGregorian(int year) { return IsGregorianLeapYear(year); }
 
 bool TryEncodeDate(Word year, Word month, Word day, TDateTime& out) {
-    if (year < 1 || year > 9999 || month < 1 || month > 12 || day < 1 ||
-        day > DaysInCivilMonth(year, month))
+    if (year < 1 || year > 9999 || month < 1 || month > 12 || day < 1 || day > DaysInCivilMonth(year, month))
         return false;
     out = static_cast<double>(DaysFromCivil(year, month, day) + kEpochOffset);
     return true;
@@ -152,8 +150,7 @@ TDateTime EncodeDate(Word year, Word month, Word day) {
 TDateTime EncodeTime(Word hour, Word min, Word sec, Word msec) {
     TDateTime t;
     if (!TryEncodeTime(hour, min, sec, msec, t))
-        throw EConvertError(
-            Printf("時刻が正しくありません: %02lld:%02lld:%02lld.%03lld", hour, min, sec, msec));
+        throw EConvertError(Printf("時刻が正しくありません: %02lld:%02lld:%02lld.%03lld", hour, min, sec, msec));
     return t;
 }
 
@@ -229,7 +226,11 @@ AnsiString LongDateFromPattern(const char* pattern) {
             continue;
         }
         const char f = p[++i];
-        const char* field = f == 'Y' || f == 'y' ? "yyyy" : f == 'm' ? "mm" : f == 'd' ? "dd" : f == 'e' ? "d" : nullptr;
+        const char* field = f == 'Y' || f == 'y' ? "yyyy"
+                            : f == 'm'           ? "mm"
+                            : f == 'd'           ? "dd"
+                            : f == 'e'           ? "d"
+                                                 : nullptr;
         if (!field) continue;
         flush();
         out += field;
@@ -263,8 +264,7 @@ RegionalSettings JapaneseRegionalSettings() {
     s.ThousandSeparator = ',';
     s.DecimalSeparator = '.';
     static const char* const shortNames[7] = {"日", "月", "火", "水", "木", "金", "土"};
-    static const char* const longNames[7] = {"日曜日", "月曜日", "火曜日", "水曜日",
-                                             "木曜日", "金曜日", "土曜日"};
+    static const char* const longNames[7] = {"日曜日", "月曜日", "火曜日", "水曜日", "木曜日", "金曜日", "土曜日"};
     for (int i = 0; i < 7; ++i) {
         s.ShortDayNames[i] = shortNames[i];
         s.LongDayNames[i] = longNames[i];
@@ -312,11 +312,23 @@ AnsiString FormatDateTime(const AnsiString& format, TDateTime t) {
             i = end + 1;
             continue;
         }
-        if (c == '/') { out += rs.DateSeparator; ++i; continue; }
-        if (c == ':') { out += rs.TimeSeparator; ++i; continue; }
+        if (c == '/') {
+            out += rs.DateSeparator;
+            ++i;
+            continue;
+        }
+        if (c == ':') {
+            out += rs.TimeSeparator;
+            ++i;
+            continue;
+        }
 
         const char lc = Lower(c);
-        if (!(lc >= 'a' && lc <= 'z')) { out += c; ++i; continue; }
+        if (!(lc >= 'a' && lc <= 'z')) {
+            out += c;
+            ++i;
+            continue;
+        }
         std::size_t run = 1;
         while (i + run < f.size() && Lower(f[i + run]) == lc) ++run;
         std::size_t used = run;
@@ -349,9 +361,7 @@ AnsiString FormatDateTime(const AnsiString& format, TDateTime t) {
             used = run >= 2 ? 2 : 1;
             AppendNumber(out, b.second, static_cast<int>(used));
             break;
-        default:
-            out.append(f, i, run);
-            break;
+        default: out.append(f, i, run); break;
         }
         lastToken = token;
         i += used;
@@ -494,8 +504,7 @@ AnsiString FloatToStrF(long double value, TFloatFormat format, int precision, in
     case ffGeneral: {
         const Decimal d = RoundExact(value, precision, -1);
         if (d.digits.empty()) return AnsiString("0");
-        if (d.exponent > precision || d.exponent < -4)
-            return AnsiString(Scientific(d, rs.DecimalSeparator, 2));
+        if (d.exponent > precision || d.exponent < -4) return AnsiString(Scientific(d, rs.DecimalSeparator, 2));
         const int decimals = static_cast<int>(d.digits.size()) - d.exponent;
         return AnsiString(Positional(d, decimals > 0 ? decimals : 0, rs.DecimalSeparator, 0, false));
     }
@@ -503,19 +512,15 @@ AnsiString FloatToStrF(long double value, TFloatFormat format, int precision, in
     case ffNumber:
     default: {
         const Decimal d = RoundExact(value, precision, digits);
-        if (!d.digits.empty() && d.exponent > precision)
-            return AnsiString(Scientific(d, rs.DecimalSeparator, 2));
-        return AnsiString(Positional(d, digits, rs.DecimalSeparator, rs.ThousandSeparator,
-                                     format == ffNumber));
+        if (!d.digits.empty() && d.exponent > precision) return AnsiString(Scientific(d, rs.DecimalSeparator, 2));
+        return AnsiString(Positional(d, digits, rs.DecimalSeparator, rs.ThousandSeparator, format == ffNumber));
     }
     }
 }
 
 AnsiString IntToStr(long long value) { return AnsiString(std::to_string(value)); }
 
-void ThrowNotAnInteger(const AnsiString& s) {
-    throw EConvertError("'" + s + "' は整数ではありません");
-}
+void ThrowNotAnInteger(const AnsiString& s) { throw EConvertError("'" + s + "' は整数ではありません"); }
 
 bool TryStrToInt(const AnsiString& s, int& out) {
     const std::string& t = s.str();

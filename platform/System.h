@@ -27,9 +27,18 @@ public:
     // 1-based byte access, as the library's strings index.
     char operator[](int i) const { return s_[static_cast<std::size_t>(i - 1)]; }
 
-    AnsiString& operator+=(const AnsiString& o) { s_ += o.s_; return *this; }
-    friend AnsiString operator+(AnsiString a, const AnsiString& b) { a += b; return a; }
-    friend AnsiString operator+(AnsiString a, const char* b) { a.s_ += b; return a; }
+    AnsiString& operator+=(const AnsiString& o) {
+        s_ += o.s_;
+        return *this;
+    }
+    friend AnsiString operator+(AnsiString a, const AnsiString& b) {
+        a += b;
+        return a;
+    }
+    friend AnsiString operator+(AnsiString a, const char* b) {
+        a.s_ += b;
+        return a;
+    }
     friend AnsiString operator+(const char* a, const AnsiString& b) { return AnsiString(a) + b; }
     friend bool operator==(const AnsiString& a, const AnsiString& b) { return a.s_ == b.s_; }
     friend bool operator!=(const AnsiString& a, const AnsiString& b) { return a.s_ != b.s_; }
@@ -51,15 +60,24 @@ public:
     AnsiString Message;
 };
 
-class EConvertError : public Exception { public: using Exception::Exception; };
+class EConvertError : public Exception {
+public:
+    using Exception::Exception;
+};
 class EIniFileException : public Exception {
 public:
     using Exception::Exception;
     EIniFileException(AnsiString msg, AnsiString reason) : Exception(std::move(msg)), Reason(std::move(reason)) {}
     AnsiString Reason;  // the system's reason, when there is one
 };
-class ERegistryException : public Exception { public: using Exception::Exception; };
-class EInOutError : public Exception { public: using Exception::Exception; };
+class ERegistryException : public Exception {
+public:
+    using Exception::Exception;
+};
+class EInOutError : public Exception {
+public:
+    using Exception::Exception;
+};
 
 // Days since 30 December 1899, the fraction being the time of day. Linear on
 // both sides of day 0: -1.25 is 28 December 1899, 18:00.

@@ -31,7 +31,7 @@ bool IsDirectory(const std::string& path) {
 // mkdir -p; new folders get 0700 (settings are private to the user).
 void MakeDirectories(const std::string& path) {
     if (path.empty() || IsDirectory(path)) return;
-    for (std::size_t pos = path.find('/', 1); ; pos = path.find('/', pos + 1)) {
+    for (std::size_t pos = path.find('/', 1);; pos = path.find('/', pos + 1)) {
         std::string part = path.substr(0, pos);
         if (!part.empty() && !IsDirectory(part)) mkdir(part.c_str(), 0700);
         if (pos == std::string::npos) break;
@@ -85,7 +85,10 @@ Resolve ResolveLinks(std::string& path, bool guard) {
         ssize_t n = readlink(path.c_str(), &target[0], target.size());
         if (n < 0) return Resolve::Failed;
         target.resize(static_cast<std::size_t>(n));
-        if (target.empty()) { errno = ENOENT; return Resolve::Failed; }
+        if (target.empty()) {
+            errno = ENOENT;
+            return Resolve::Failed;
+        }
         path = target[0] == '/' ? target : DirectoryOf(path) + "/" + target;
     }
     errno = ELOOP;
@@ -174,8 +177,8 @@ std::optional<std::string> MapWindowsPath(const AnsiString& path) {
     if (p.empty()) return std::nullopt;
     static const char kWindowsDir[] = "c:\\windows\\";
     const std::size_t prefix = sizeof kWindowsDir - 1;
-    const bool hasDrive = p.size() >= 2 && p[1] == ':' &&
-                          ((p[0] >= 'A' && p[0] <= 'Z') || (p[0] >= 'a' && p[0] <= 'z'));
+    const bool hasDrive =
+        p.size() >= 2 && p[1] == ':' && ((p[0] >= 'A' && p[0] <= 'Z') || (p[0] >= 'a' && p[0] <= 'z'));
     if (hasDrive) {
         if (p.size() <= prefix) return std::nullopt;
         for (std::size_t i = 0; i < prefix; ++i) {
@@ -187,7 +190,10 @@ std::optional<std::string> MapWindowsPath(const AnsiString& path) {
         if (name == "." || name == "..") return std::nullopt;
         for (std::size_t i = 0; i < name.size(); ++i) {
             unsigned char c = static_cast<unsigned char>(name[i]);
-            if (IsCp932LeadByte(c) && i + 1 < name.size()) { ++i; continue; }
+            if (IsCp932LeadByte(c) && i + 1 < name.size()) {
+                ++i;
+                continue;
+            }
             if (c == '\\' || c == '/') return std::nullopt;
         }
         return SettingsDirectory() + "/" + name;
@@ -198,7 +204,10 @@ std::optional<std::string> MapWindowsPath(const AnsiString& path) {
     std::string out = p;
     for (std::size_t i = 0; i < out.size(); ++i) {
         unsigned char c = static_cast<unsigned char>(out[i]);
-        if (IsCp932LeadByte(c) && i + 1 < out.size()) { ++i; continue; }  // 0x5C may be a trail byte
+        if (IsCp932LeadByte(c) && i + 1 < out.size()) {
+            ++i;
+            continue;
+        }  // 0x5C may be a trail byte
         if (c == '\\') out[i] = '/';
     }
     return out;
@@ -249,9 +258,9 @@ FileBytes ReadWholeFile(const std::string& path) {
     FileBytes out;
     std::string target = path;
     switch (ResolveLinks(target, true)) {
-        case Resolve::Ok: break;
-        case Resolve::Refused: out.status = Result::Failure(kRefusedLink); return out;
-        case Resolve::Failed: out.status = SystemFailure(errno); return out;
+    case Resolve::Ok: break;
+    case Resolve::Refused: out.status = Result::Failure(kRefusedLink); return out;
+    case Resolve::Failed: out.status = SystemFailure(errno); return out;
     }
     // Without waiting: a FIFO would block the open until a writer comes.
     const int fd = open(target.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
@@ -328,18 +337,21 @@ Result WriteFileAtomically(const std::string& path, const std::string& content, 
         const FileOrigin now = ObserveFile(path);
         if (now.kind == FileOrigin::Link &&
             (origin->kind != FileOrigin::Link || origin->target.empty() || now.target != origin->target)) {
-            return Result::Failure("読み込んだ後にシンボリックリンクに置き換えられたので、たどって書き込むことはしません");
+            return Result::Failure(
+                "読み込んだ後にシンボリックリンクに置き換えられたので、たどって書き込むことはしません");
         }
     }
     switch (ResolveLinks(target, true)) {
-        case Resolve::Ok: break;
-        case Resolve::Failed: return fail();
-        case Resolve::Refused:
-            return Result::Failure(kRefusedLink);
+    case Resolve::Ok: break;
+    case Resolve::Failed: return fail();
+    case Resolve::Refused: return Result::Failure(kRefusedLink);
     }
     struct stat old;
     const bool exists = stat(target.c_str(), &old) == 0;
-    if (exists && S_ISDIR(old.st_mode)) { errno = EISDIR; return fail(); }
+    if (exists && S_ISDIR(old.st_mode)) {
+        errno = EISDIR;
+        return fail();
+    }
     const mode_t mode = exists ? (old.st_mode & 07777) : (0666 & ~CurrentUmask());
 
     const std::string dir = DirectoryOf(target);
@@ -352,7 +364,8 @@ Result WriteFileAtomically(const std::string& path, const std::string& content, 
     if (fsync(fd) != 0) return fail();
     if (exists && (old.st_uid != geteuid() || old.st_gid != getegid())) {
         // Best effort: other programs sharing the file keep their ownership.
-        if (fchown(fd, old.st_uid, old.st_gid) != 0) { /* not ours to give away */ }
+        if (fchown(fd, old.st_uid, old.st_gid) != 0) { /* not ours to give away */
+        }
     }
     if (fchmod(fd, mode) != 0) return fail();
     int rc = close(fd);

@@ -68,8 +68,7 @@ FileOrigin ObserveFile(const std::string& path);
 //
 // On failure the result holds the system's reason (locale text converted to
 // CP932).
-Result WriteFileAtomically(const std::string& path, const std::string& content,
-                           const FileOrigin* origin = nullptr);
+Result WriteFileAtomically(const std::string& path, const std::string& content, const FileOrigin* origin = nullptr);
 
 // Removes the temporaries that saves killed half-way left beside `path` (and
 // beside the file its links lead to): only names of exactly the pattern
@@ -98,7 +97,6 @@ public:
 private:
     std::vector<int> fds_;
 };
-
 
 // A whole file read in one go.
 constexpr std::size_t kMaxFileBytes = 64u << 20;  // far beyond any real data file

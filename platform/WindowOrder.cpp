@@ -27,10 +27,8 @@ void WindowOrder::Show(OrderedWindow* w) {
         modalQuiet_ = false;
         return;
     }
-    if (w == active_)
-        Raise(w);
-    else
-        ActivateWindow(w, true);
+    if (w == active_) Raise(w);
+    else ActivateWindow(w, true);
 }
 
 void WindowOrder::Hide(OrderedWindow* w) {

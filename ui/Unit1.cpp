@@ -147,8 +147,7 @@ void TForm1::FormCreate(TObject* /*Sender*/) {
                                     "\n\nこのファイルは変更も削除もしません。",
                                 "Vorn", MB_OK | MB_ICONWARNING);
     const AnsiString unreadable = DescribeUnreadableLines(*this);
-    if (!unreadable.IsEmpty())
-        Application->MessageBox(unreadable, "Vorn", MB_OK | MB_ICONWARNING);
+    if (!unreadable.IsEmpty()) Application->MessageBox(unreadable, "Vorn", MB_OK | MB_ICONWARNING);
     // A file without one readable event starts like a missing one.
     if (opened && eventCount > 0) {
         DecodeEventStart(*this, events[0], startParts);
@@ -315,8 +314,8 @@ void TForm1::FormCloseQuery(TObject* /*Sender*/, bool& CanClose) {
         // here: say so once, then save the events and close as usual.
         if (!settingsFailureShown_) {
             settingsFailureShown_ = true;
-            AnsiString text = "設定ファイル " + PathForDisplay(TIniFile(kSettingsFileName).Path()) +
-                              " に書き込めません。";
+            AnsiString text =
+                "設定ファイル " + PathForDisplay(TIniFile(kSettingsFileName).Path()) + " に書き込めません。";
             if (!e.Reason.IsEmpty()) text += "\n" + e.Reason;
             text += "\n\n今回の設定は保存されません。予定のデータは保存します。";
             Application->MessageBox(text, "Vorn", MB_OK | MB_ICONWARNING);
@@ -329,8 +328,7 @@ void TForm1::FormCloseQuery(TObject* /*Sender*/, bool& CanClose) {
     const AnsiString text = "データファイル " + DataFileDisplayPath() + " に書き込めません。\n" + saved.Error() +
                             "\n\n保存せずに終了しますか？\n"
                             "「いいえ」を選ぶと終了しません（変更は失われません）。";
-    if (Application->MessageBox(text, "Vorn", MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2) != IDYES)
-        CanClose = false;
+    if (Application->MessageBox(text, "Vorn", MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2) != IDYES) CanClose = false;
 }
 
 void TForm1::Button1Click(TObject* /*Sender*/) {

@@ -33,9 +33,9 @@ public:
     TLabel* Label11;
 
     // The display's own state at the last tick.
-    double shownDays = 0;        // the span the lines show, never negative
-    double daysToEnd = 0;        // endTime - nowTime
-    std::int32_t beforeStart = 0;  // 1: the start still lies ahead
+    double shownDays = 0;             // the span the lines show, never negative
+    double daysToEnd = 0;             // endTime - nowTime
+    std::int32_t beforeStart = 0;     // 1: the start still lies ahead
     std::int32_t shownWholeDays = 0;  // the compact line's four numbers
     std::int32_t shownHours = 0;
     std::int32_t shownMinutes = 0;

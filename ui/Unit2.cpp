@@ -226,8 +226,8 @@ void TForm2::Button1Click(TObject* /*Sender*/) {
 
     const bool adding = f.editingNew == 1 && !stored;
     // A new entry is added even when nothing was changed: it was asked for.
-    const bool unchanged = !adding && Edit1->Text() == baseName && baseDateTime == f.startTime &&
-                           baseOption == c && StrToInt(Edit2->Text()) == baseDuration;
+    const bool unchanged = !adding && Edit1->Text() == baseName && baseDateTime == f.startTime && baseOption == c &&
+                           StrToInt(Edit2->Text()) == baseDuration;
     int r = editRow;
     if (unchanged) {
         f.editingNew = 0;
@@ -245,8 +245,8 @@ void TForm2::Button1Click(TObject* /*Sender*/) {
         grid->SetCell(1, r, FormatDateTime("yyyy/mm/dd", DateTimePicker1->Date()));
         grid->SetCell(2, r, FormatDateTime("hh:mm:ss", DateTimePicker2->Time()));
         grid->SetCell(3, r, ComboBox1->Text() + "," + Edit2->Text());
-        f.events[r].line = grid->Cells(1, r) + "," + grid->Cells(2, r) + "," + grid->Cells(0, r) + "," +
-                           grid->Cells(3, r);
+        f.events[r].line =
+            grid->Cells(1, r) + "," + grid->Cells(2, r) + "," + grid->Cells(0, r) + "," + grid->Cells(3, r);
         ParseEventLine(f, f.events[r], r);
         f.dataChanged = 1;
         if (adding && f.newFirst == 1) {

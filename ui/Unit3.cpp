@@ -239,35 +239,26 @@ void TForm3::FormKeyDown(TObject* Sender, Word& Key, TShiftState /*Shift*/) {
     const int row = StringGrid1->Row();
     const int n = Form1->eventCount;
     switch (Key) {
-        case VK_RETURN:
-            Button1Click(Sender);
-            break;
-        case VK_SHIFT:
-            shiftHeld = 1;
-            break;
-        case VK_ESCAPE:
-            Button2Click(Sender);
-            break;
-        case VK_UP:
-            if (shiftHeld == 1 && row > 0 && row < n && !TableLocked()) {
-                Button4Click(Sender);
-                StringGrid1->SetRow(StringGrid1->Row() + 1);
-            }
-            break;
-        case VK_DOWN:
-            if (shiftHeld == 1 && row >= 0 && row < n - 1 && !TableLocked()) {
-                Button5Click(Sender);
-                StringGrid1->SetRow(StringGrid1->Row() - 1);
-            }
-            break;
-        case VK_INSERT:
-            Button3Click(Sender);
-            break;
-        case VK_DELETE:
-            if (row < n) Button6Click(Sender);
-            break;
-        default:
-            break;
+    case VK_RETURN: Button1Click(Sender); break;
+    case VK_SHIFT: shiftHeld = 1; break;
+    case VK_ESCAPE: Button2Click(Sender); break;
+    case VK_UP:
+        if (shiftHeld == 1 && row > 0 && row < n && !TableLocked()) {
+            Button4Click(Sender);
+            StringGrid1->SetRow(StringGrid1->Row() + 1);
+        }
+        break;
+    case VK_DOWN:
+        if (shiftHeld == 1 && row >= 0 && row < n - 1 && !TableLocked()) {
+            Button5Click(Sender);
+            StringGrid1->SetRow(StringGrid1->Row() - 1);
+        }
+        break;
+    case VK_INSERT: Button3Click(Sender); break;
+    case VK_DELETE:
+        if (row < n) Button6Click(Sender);
+        break;
+    default: break;
     }
 }
 

@@ -51,13 +51,11 @@ TForm4::TForm4(TComponent* Owner) : TForm(Owner) {
     GroupBox1->SetTabOrder(0);
 
     using Handler = void (TForm4::*)(TObject*);
-    static const Handler kLineHandlers[7] = {&TForm4::CheckBox1Click, &TForm4::CheckBox2Click,
-                                             &TForm4::CheckBox3Click, &TForm4::CheckBox4Click,
-                                             &TForm4::CheckBox5Click, &TForm4::CheckBox6Click,
+    static const Handler kLineHandlers[7] = {&TForm4::CheckBox1Click, &TForm4::CheckBox2Click, &TForm4::CheckBox3Click,
+                                             &TForm4::CheckBox4Click, &TForm4::CheckBox5Click, &TForm4::CheckBox6Click,
                                              &TForm4::CheckBox7Click};
     static const char* const kLineCaptions[7] = {" 秒", " 分", "時間", " 日", "週間", " 月", " 年"};
-    TCheckBox** lineBoxes[7] = {&CheckBox1, &CheckBox2, &CheckBox3, &CheckBox4,
-                                &CheckBox5, &CheckBox6, &CheckBox7};
+    TCheckBox** lineBoxes[7] = {&CheckBox1, &CheckBox2, &CheckBox3, &CheckBox4, &CheckBox5, &CheckBox6, &CheckBox7};
     for (int i = 0; i < 7; ++i) {
         const std::string name = "CheckBox" + std::to_string(i + 1);
         *lineBoxes[i] = MakeBox(GroupBox1, name.c_str(), 40, 20 + 16 * i, 49, 13, kLineCaptions[i]);
@@ -121,10 +119,8 @@ void TForm4::FormActivate(TObject* /*Sender*/) {
 // bits from the settings file go with the first change.
 void TForm4::LineBoxClicked(int index) {
     const std::int32_t bit = 1 << index;
-    if (LineBox(index)->Checked())
-        Form1->dispMode = Form1->dispMode | bit;
-    else
-        Form1->dispMode = Form1->dispMode & (kAllUnitLines & ~bit);
+    if (LineBox(index)->Checked()) Form1->dispMode = Form1->dispMode | bit;
+    else Form1->dispMode = Form1->dispMode & (kAllUnitLines & ~bit);
 }
 
 void TForm4::CheckBox1Click(TObject* /*Sender*/) { LineBoxClicked(0); }

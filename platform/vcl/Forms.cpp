@@ -41,27 +41,27 @@ Word VirtualKey(int qtKey) {
         return static_cast<Word>(qtKey);  // Qt's codes are the upper-case ASCII ones
     if (qtKey >= Qt::Key_F1 && qtKey <= Qt::Key_F24) return static_cast<Word>(VK_F1 + (qtKey - Qt::Key_F1));
     switch (qtKey) {
-        case Qt::Key_Return:
-        case Qt::Key_Enter: return VK_RETURN;
-        case Qt::Key_Escape: return VK_ESCAPE;
-        case Qt::Key_Tab:
-        case Qt::Key_Backtab: return VK_TAB;
-        case Qt::Key_Backspace: return VK_BACK;
-        case Qt::Key_Space: return VK_SPACE;
-        case Qt::Key_PageUp: return VK_PRIOR;
-        case Qt::Key_PageDown: return VK_NEXT;
-        case Qt::Key_End: return VK_END;
-        case Qt::Key_Home: return VK_HOME;
-        case Qt::Key_Left: return VK_LEFT;
-        case Qt::Key_Up: return VK_UP;
-        case Qt::Key_Right: return VK_RIGHT;
-        case Qt::Key_Down: return VK_DOWN;
-        case Qt::Key_Insert: return VK_INSERT;
-        case Qt::Key_Delete: return VK_DELETE;
-        case Qt::Key_Shift: return VK_SHIFT;
-        case Qt::Key_Control: return VK_CONTROL;
-        case Qt::Key_Alt: return VK_MENU;
-        default: return 0;
+    case Qt::Key_Return:
+    case Qt::Key_Enter: return VK_RETURN;
+    case Qt::Key_Escape: return VK_ESCAPE;
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab: return VK_TAB;
+    case Qt::Key_Backspace: return VK_BACK;
+    case Qt::Key_Space: return VK_SPACE;
+    case Qt::Key_PageUp: return VK_PRIOR;
+    case Qt::Key_PageDown: return VK_NEXT;
+    case Qt::Key_End: return VK_END;
+    case Qt::Key_Home: return VK_HOME;
+    case Qt::Key_Left: return VK_LEFT;
+    case Qt::Key_Up: return VK_UP;
+    case Qt::Key_Right: return VK_RIGHT;
+    case Qt::Key_Down: return VK_DOWN;
+    case Qt::Key_Insert: return VK_INSERT;
+    case Qt::Key_Delete: return VK_DELETE;
+    case Qt::Key_Shift: return VK_SHIFT;
+    case Qt::Key_Control: return VK_CONTROL;
+    case Qt::Key_Alt: return VK_MENU;
+    default: return 0;
     }
 }
 
@@ -98,17 +98,15 @@ class InputFilter : public QObject {
 public:
     bool eventFilter(QObject* obj, QEvent* event) override {
         switch (event->type()) {
-            case QEvent::KeyPress:
-            case QEvent::KeyRelease:
-                return Key(obj, static_cast<QKeyEvent*>(event));
-            case QEvent::MouseButtonPress:
-            case QEvent::MouseButtonDblClick:
-                if (Application) {
-                    if (TForm* form = FormOf(obj)) Application->FormPressed(form);
-                }
-                return false;
-            default:
-                return false;
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease: return Key(obj, static_cast<QKeyEvent*>(event));
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+            if (Application) {
+                if (TForm* form = FormOf(obj)) Application->FormPressed(form);
+            }
+            return false;
+        default: return false;
         }
     }
 
@@ -168,11 +166,11 @@ private:
 
 QMessageBox::Icon IconOf(int flags) {
     switch (flags & 0xF0) {
-        case MB_ICONERROR: return QMessageBox::Critical;
-        case MB_ICONQUESTION: return QMessageBox::Question;
-        case MB_ICONWARNING: return QMessageBox::Warning;
-        case MB_ICONINFORMATION: return QMessageBox::Information;
-        default: return QMessageBox::NoIcon;
+    case MB_ICONERROR: return QMessageBox::Critical;
+    case MB_ICONQUESTION: return QMessageBox::Question;
+    case MB_ICONWARNING: return QMessageBox::Warning;
+    case MB_ICONINFORMATION: return QMessageBox::Information;
+    default: return QMessageBox::NoIcon;
     }
 }
 
@@ -279,10 +277,8 @@ void FormWindow::PlaceFrame(const QPoint& topLeft) {
     // Right after a window is shown the window system may not have told its
     // frame yet, and QWidget::move would take the frame for the client's
     // position: ask for the frame's position itself.
-    if (testAttribute(Qt::WA_WState_Created) && windowHandle())
-        windowHandle()->setFramePosition(topLeft);
-    else
-        move(topLeft);
+    if (testAttribute(Qt::WA_WState_Created) && windowHandle()) windowHandle()->setFramePosition(topLeft);
+    else move(topLeft);
 }
 
 void FormWindow::NoteShown() { placedAtNs_ = MonotonicNs(); }
@@ -379,18 +375,18 @@ void TForm::SetBorderStyle(TFormBorderStyle s) {
 void TForm::ApplyWindowFlags() {
     Qt::WindowFlags flags;
     switch (borderStyle_) {
-        case bsNone: flags = Qt::Window | Qt::FramelessWindowHint; break;
-        case bsSingle:
-            flags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint;
-            break;
-        case bsSizeable:
-            flags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                    Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint;
-            break;
-        case bsDialog:
-            flags = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
-            break;
+    case bsNone: flags = Qt::Window | Qt::FramelessWindowHint; break;
+    case bsSingle:
+        flags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint;
+        break;
+    case bsSizeable:
+        flags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint;
+        break;
+    case bsDialog:
+        flags = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
+        break;
     }
     if (window_->windowFlags() == flags) return;
     const bool shown = window_->isVisible();
@@ -405,10 +401,8 @@ void TForm::SetVisible(bool v) {
         return;
     }
     // Show on a shown form still brings it to the front and activates it.
-    if (v)
-        Application->FormShown(this);
-    else
-        Application->FormHidden(this);
+    if (v) Application->FormShown(this);
+    else Application->FormHidden(this);
 }
 
 QWidget* TForm::ClientWidget() const { return window_; }
@@ -436,10 +430,8 @@ void TForm::SetActiveControl(TWinControl* c) {
 bool TForm::Active() const { return Application && Application->ActiveForm() == this; }
 
 void TForm::Close() {
-    if (Application)
-        Application->CloseRequested(this);
-    else
-        Hide();
+    if (Application) Application->CloseRequested(this);
+    else Hide();
 }
 
 // ---- TApplication -----------------------------------------------------------
@@ -633,19 +625,19 @@ int TApplication::MessageBox(const AnsiString& text, const AnsiString& caption, 
         buttons.append(b);
     };
     switch (flags & 0x0F) {
-        case MB_OKCANCEL:
-            add(u8"OK", QMessageBox::AcceptRole, IDOK);
-            add(u8"キャンセル", QMessageBox::RejectRole, IDCANCEL);
-            box.setEscapeButton(buttons[1]);
-            break;
-        case MB_YESNO:
-            add(u8"はい", QMessageBox::YesRole, IDYES);
-            add(u8"いいえ", QMessageBox::NoRole, IDNO);
-            break;
-        default:
-            add(u8"OK", QMessageBox::AcceptRole, IDOK);
-            box.setEscapeButton(buttons[0]);
-            break;
+    case MB_OKCANCEL:
+        add(u8"OK", QMessageBox::AcceptRole, IDOK);
+        add(u8"キャンセル", QMessageBox::RejectRole, IDCANCEL);
+        box.setEscapeButton(buttons[1]);
+        break;
+    case MB_YESNO:
+        add(u8"はい", QMessageBox::YesRole, IDYES);
+        add(u8"いいえ", QMessageBox::NoRole, IDNO);
+        break;
+    default:
+        add(u8"OK", QMessageBox::AcceptRole, IDOK);
+        box.setEscapeButton(buttons[0]);
+        break;
     }
     const int defaultIndex = (flags & MB_DEFBUTTON2) && buttons.size() > 1 ? 1 : 0;
     box.setDefaultButton(buttons[defaultIndex]);
@@ -655,10 +647,8 @@ int TApplication::MessageBox(const AnsiString& text, const AnsiString& caption, 
     box.exec();
 
     int result = IDOK;
-    if (QAbstractButton* clicked = box.clickedButton())
-        result = clicked->property("vclResult").toInt();
-    else
-        result = (flags & 0x0F) == MB_YESNO ? IDNO : (flags & 0x0F) == MB_OKCANCEL ? IDCANCEL : IDOK;
+    if (QAbstractButton* clicked = box.clickedButton()) result = clicked->property("vclResult").toInt();
+    else result = (flags & 0x0F) == MB_YESNO ? IDNO : (flags & 0x0F) == MB_OKCANCEL ? IDCANCEL : IDOK;
 
     d_->order.EndModal();
     return result;
@@ -708,10 +698,8 @@ void TApplication::CloseRequested(TForm* f) {
     bool canClose = true;
     // A handler that raised keeps the window open.
     if (!Fire(f->OnCloseQuery, FireMode::Guarded, f, canClose) || !canClose) return;
-    if (f == mainForm_)
-        Terminate();
-    else
-        f->Hide();
+    if (f == mainForm_) Terminate();
+    else f->Hide();
 }
 
 void ShowMessage(const AnsiString& text) {

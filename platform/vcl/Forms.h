@@ -90,7 +90,7 @@ private:
     bool showHint_ = false;
     TWinControl* activeControl_ = nullptr;
     TWinControl* focusAtHide_ = nullptr;  // the control that had the focus when hidden
-    bool positioned_ = false;  // Left or Top was set: the window system keeps out
+    bool positioned_ = false;             // Left or Top was set: the window system keeps out
     vcl_qt::FormWindow* window_ = nullptr;
 
     friend class TApplication;
@@ -101,9 +101,15 @@ private:
 
 // Message box flags and answers (the Windows values).
 enum : int {
-    MB_OK = 0x0, MB_OKCANCEL = 0x1, MB_YESNO = 0x4,
-    MB_ICONERROR = 0x10, MB_ICONQUESTION = 0x20, MB_ICONWARNING = 0x30, MB_ICONINFORMATION = 0x40,
-    MB_DEFBUTTON1 = 0x0, MB_DEFBUTTON2 = 0x100,
+    MB_OK = 0x0,
+    MB_OKCANCEL = 0x1,
+    MB_YESNO = 0x4,
+    MB_ICONERROR = 0x10,
+    MB_ICONQUESTION = 0x20,
+    MB_ICONWARNING = 0x30,
+    MB_ICONINFORMATION = 0x40,
+    MB_DEFBUTTON1 = 0x0,
+    MB_DEFBUTTON2 = 0x100,
 };
 enum : int { IDOK = 1, IDCANCEL = 2, IDYES = 6, IDNO = 7 };
 

@@ -231,9 +231,7 @@ char32_t FirstUnrepresentable(const QString& text) {
     return 0;
 }
 
-int Cp932Length(const QString& text) {
-    return static_cast<int>(Utf8ToCp932(text.toStdString()).size());
-}
+int Cp932Length(const QString& text) { return static_cast<int>(Utf8ToCp932(text.toStdString()).size()); }
 
 }  // namespace vcl_qt
 
@@ -381,10 +379,8 @@ TRadioButton::TRadioButton(TWinControl* parent) : TWinControl(parent, new RadioW
     // Every way of selecting it (a click, the arrow keys among the siblings,
     // an assistive tool's Press or Toggle) ends in toggled.
     QObject::connect(radio(), &QRadioButton::toggled, [this](bool on) {
-        if (on)
-            UserSelected();
-        else
-            checked_ = false;  // a sibling took the selection
+        if (on) UserSelected();
+        else checked_ = false;  // a sibling took the selection
     });
     FinishCreate();
 }

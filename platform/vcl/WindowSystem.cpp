@@ -21,19 +21,16 @@ bool NamesPlatform(int argc, const char* const* argv) {
 
 }  // namespace
 
-const char* ChooseWindowSystem(const char* qpaPlatform, const char* waylandDisplay,
-                               const char* sessionType, const char* display,
-                               int argc, const char* const* argv) {
+const char* ChooseWindowSystem(const char* qpaPlatform, const char* waylandDisplay, const char* sessionType,
+                               const char* display, int argc, const char* const* argv) {
     if (IsSet(qpaPlatform) || NamesPlatform(argc, argv)) return nullptr;
-    const bool wayland = IsSet(waylandDisplay) ||
-                         (sessionType != nullptr && std::strcmp(sessionType, "wayland") == 0);
+    const bool wayland = IsSet(waylandDisplay) || (sessionType != nullptr && std::strcmp(sessionType, "wayland") == 0);
     if (!wayland || !IsSet(display)) return nullptr;
     return "xcb";
 }
 
 void PreferPlacingWindowSystem(int argc, char** argv) {
     const char* choice = ChooseWindowSystem(std::getenv("QT_QPA_PLATFORM"), std::getenv("WAYLAND_DISPLAY"),
-                                            std::getenv("XDG_SESSION_TYPE"), std::getenv("DISPLAY"),
-                                            argc, argv);
+                                            std::getenv("XDG_SESSION_TYPE"), std::getenv("DISPLAY"), argc, argv);
     if (choice != nullptr) setenv("QT_QPA_PLATFORM", choice, 1);
 }

@@ -9,9 +9,8 @@
 // the user has chosen a platform (QT_QPA_PLATFORM or -platform) or there is no
 // X display to reach. Returns the platform to ask for, or nullptr to leave
 // Qt's own choice.
-const char* ChooseWindowSystem(const char* qpaPlatform, const char* waylandDisplay,
-                               const char* sessionType, const char* display,
-                               int argc, const char* const* argv);
+const char* ChooseWindowSystem(const char* qpaPlatform, const char* waylandDisplay, const char* sessionType,
+                               const char* display, int argc, const char* const* argv);
 
 // The same decision on this process's environment and arguments; when it
 // picks a platform, sets QT_QPA_PLATFORM to it.

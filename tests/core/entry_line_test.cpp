@@ -23,8 +23,8 @@ const RefuseCase kRefuseCases[] = {
     {"line_break_in_name", "a\nb", "Y", "60", true, "改行"},
     {"name_at_the_limit", std::string(255 - 22 - 1 - 2, 'n'), "Y", "60", false, ""},
     {"name_one_past_the_limit", std::string(255 - 22 - 1 - 2 + 1, 'n'), "Y", "60", true, "255"},
-    {"boxes_at_their_bounds", std::string(kNameBoxMaxBytes, 'n'), std::string(kOptionBoxMaxBytes, 'Y'),
-     "-2147483648", false, ""},
+    {"boxes_at_their_bounds", std::string(kNameBoxMaxBytes, 'n'), std::string(kOptionBoxMaxBytes, 'Y'), "-2147483648",
+     false, ""},
 };
 
 class RefuseEntry : public testing::TestWithParam<RefuseCase> {};

@@ -127,10 +127,8 @@ TEST(Sort, RandomTablesWithTiesZerosAndNegativesMatchTheLiteralPasses) {
         std::vector<double> days;
         const bool fewValues = round % 2 == 0;  // many ties
         for (int k = 0; k < n; ++k) {
-            if (fewValues)
-                days.push_back(palette[std::uniform_int_distribution<int>(0, 9)(rng)]);
-            else
-                days.push_back(std::uniform_real_distribution<double>(-1000.0, 1000.0)(rng));
+            if (fewValues) days.push_back(palette[std::uniform_int_distribution<int>(0, 9)(rng)]);
+            else days.push_back(std::uniform_real_distribution<double>(-1000.0, 1000.0)(rng));
         }
         ExpectSameAsLiteral(days, "round " + std::to_string(round));
     }

@@ -88,8 +88,8 @@ TEST(ParseEventLine, FieldsOfTheLine) {
 
 TEST(ParseEventLine, LinesThatAreNotEvents) {
     const char* lines[] = {
-        "",                           // empty
-        "d,t,n,Y,30,x",               // six fields: "30,x" is no integer
+        "",                              // empty
+        "d,t,n,Y,30,x",                  // six fields: "30,x" is no integer
         "2000/01/01,09:00:00,a,b,Y,30",  // a comma in the name
         "d,t,n,Y,abc",
         "abc",
@@ -121,7 +121,7 @@ TEST(DecodeEventStart, PartsAndName) {
     EXPECT_EQ(parts.hour, 3);
     EXPECT_EQ(parts.minute, 4);
     EXPECT_EQ(parts.second, 5);
-    EXPECT_EQ(parts.dayOfWeek, 6);     // left alone
+    EXPECT_EQ(parts.dayOfWeek, 6);      // left alone
     EXPECT_EQ(parts.millisecond, 321);  // left alone
 
     entry.dateText = "65538/1/1";  // the low 16 bits
@@ -236,7 +236,7 @@ TEST_F(DataFileTest, UnchangedTableLeavesTheFileByteForByte) {
     for (const std::string& bytes : files) {
         TestForm& form = Load(bytes);
         ASSERT_EQ(form.eventCount, bytes.back() == '\n' ? 2 : 3);
-        EXPECT_TRUE(form.keptLines.empty());  // no empty line after the last line feed
+        EXPECT_TRUE(form.keptLines.empty());                                  // no empty line after the last line feed
         EXPECT_EQ(form.events[0].line.str(), "2000/01/01,09:00:00,abc, ,0");  // completed in memory only
         EXPECT_EQ(form.events[0].option, ' ');
         EXPECT_EQ(form.events[1].duration, 60);
@@ -277,8 +277,8 @@ TEST_F(DataFileTest, LinesBeyondTheTableAreKeptAndWrittenBack) {
 
 TEST_F(DataFileTest, UnreadableLinesCostNoOtherLine) {
     const std::string bad[] = {
-        "2000/01/01,09:00:00,a,b,Y,30",  // a comma in the name
-        "",                              // an empty line
+        "2000/01/01,09:00:00,a,b,Y,30",   // a comma in the name
+        "",                               // an empty line
         "2023/02/30,10:00:00,閏日,Y,0",   // no such date
         "2000/01/01,09:00:00,abc,Y,5\r",  // a second CR: "5\r" is no integer
     };
@@ -307,8 +307,8 @@ TEST_F(DataFileTest, UnreadableLinesCostNoOtherLine) {
     EXPECT_EQ(FileBytes(), bytes);
     // Rewritten: the table, then the unreadable lines byte for byte.
     EXPECT_TRUE(Save(1));
-    EXPECT_EQ(FileBytes(), Line(0) + "\r\n" + Line(1) + "\r\n" + Line(2) + "\r\n" + bad[0] + "\r\n" + bad[1] +
-                               "\r\n" + bad[2] + "\r\n" + bad[3] + "\r\n");
+    EXPECT_EQ(FileBytes(), Line(0) + "\r\n" + Line(1) + "\r\n" + Line(2) + "\r\n" + bad[0] + "\r\n" + bad[1] + "\r\n" +
+                               bad[2] + "\r\n" + bad[3] + "\r\n");
 }
 
 TEST_F(DataFileTest, MessageListsTenLinesAndCountsTheRest) {
@@ -355,7 +355,6 @@ TEST_F(DataFileTest, FileThatCouldNotBeReadIsNeverReplacedOrDeleted) {
     EXPECT_FALSE(error_.IsEmpty());
     EXPECT_TRUE(std::filesystem::is_symlink(kDataFileName));
 }
-
 
 TEST_F(DataFileTest, FailedWriteKeepsTheOldFileAndSaysWhy) {
     // The disk fills up halfway through writing the new content.

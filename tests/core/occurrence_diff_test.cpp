@@ -37,7 +37,9 @@ void RefEnd(MainWindowState& f, std::int32_t duration, char option) {
     long long hour = e.hour, day = e.day, month = e.month, year = e.year;
     // A 29 February of a common year is 1 March, as everywhere in the rules.
     if (month == 2 && day == 29 && RefLeap(static_cast<int>(year)) == 0) month = 3, day = 1;
-    auto monthDays = [&] { return kMonthTable[month - 1] + ((RefLeap(static_cast<int>(year)) == 1 && month == 2) ? 1 : 0); };
+    auto monthDays = [&] {
+        return kMonthTable[month - 1] + ((RefLeap(static_cast<int>(year)) == 1 && month == 2) ? 1 : 0);
+    };
     while (minute >= 60) {
         minute -= 60;
         hour += 1;
@@ -112,8 +114,7 @@ void RefOccurrence(MainWindowState& f, MainWindowState::dat& entry) {
 
     if (RefLeap(P.year) == 0 && P.month == 2 && P.day == 29)
         f.startTime = EncodeDate(P.year, 3, 1) + EncodeTime(P.hour, P.minute, P.second, P.millisecond);
-    else
-        f.startTime = EncodeDate(P.year, P.month, P.day) + EncodeTime(P.hour, P.minute, P.second, P.millisecond);
+    else f.startTime = EncodeDate(P.year, P.month, P.day) + EncodeTime(P.hour, P.minute, P.second, P.millisecond);
 
     for (;;) {
         if (opt == 'B' && P.year == f.nowParts.year && P.month == f.nowParts.month && P.day == f.nowParts.day &&
@@ -207,8 +208,8 @@ std::string Describe(const Input& in) {
 }
 
 bool SameParts(const DateParts& a, const DateParts& b) {
-    return a.year == b.year && a.month == b.month && a.day == b.day && a.dayOfWeek == b.dayOfWeek &&
-           a.hour == b.hour && a.minute == b.minute && a.second == b.second && a.millisecond == b.millisecond;
+    return a.year == b.year && a.month == b.month && a.day == b.day && a.dayOfWeek == b.dayOfWeek && a.hour == b.hour &&
+           a.minute == b.minute && a.second == b.second && a.millisecond == b.millisecond;
 }
 
 bool SameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
@@ -402,8 +403,8 @@ void Check(const Input& in, int& failures) {
     RunOne(in, ComputeOccurrence, fast);
     const std::string diff = Compare(literal, fast);
     if (!diff.empty() && ++failures <= 10)
-        ADD_FAILURE() << diff << " differs for " << Describe(in) << " (literal passCount "
-                      << literal.form->passCount << ", jumped " << fast.form->passCount << ")";
+        ADD_FAILURE() << diff << " differs for " << Describe(in) << " (literal passCount " << literal.form->passCount
+                      << ", jumped " << fast.form->passCount << ")";
 }
 
 class OccurrenceDifferential : public ::testing::Test {

@@ -147,13 +147,9 @@ struct SortKeyCase {
 };
 
 const SortKeyCase kSortKeyCases[] = {
-    {"positive", 2.519, 251},
-    {"binary_just_below", 2.51, 250},  // 250.999... in binary
-    {"below_one_hundredth", 0.009, 0},
-    {"negative_toward_zero", -0.019, -1},
-    {"negative", -2.519, -251},
-    {"clamped_high", 1e12, INT_MAX},
-    {"clamped_low", -1e12, INT_MIN},
+    {"positive", 2.519, 251},          {"binary_just_below", 2.51, 250},  // 250.999... in binary
+    {"below_one_hundredth", 0.009, 0}, {"negative_toward_zero", -0.019, -1}, {"negative", -2.519, -251},
+    {"clamped_high", 1e12, INT_MAX},   {"clamped_low", -1e12, INT_MIN},
 };
 
 class SortKeyTest : public SettingsTest, public testing::WithParamInterface<SortKeyCase> {};

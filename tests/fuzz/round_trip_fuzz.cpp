@@ -53,41 +53,39 @@ public:
         const int rounds = 1 + Pick(4);
         for (int r = 0; r < rounds; ++r) {
             switch (Pick(7)) {
-                case 0:
-                    if (!s.empty()) s[Pick(s.size())] = static_cast<char>(Pick(256));
-                    break;
-                case 1:
-                    s.insert(Pick(s.size() + 1), 1, Interesting());
-                    break;
-                case 2:
-                    if (!s.empty()) {
-                        const std::size_t at = Pick(s.size());
-                        s.erase(at, 1 + Pick(std::min<std::size_t>(16, s.size() - at)));
-                    }
-                    break;
-                case 3: {
-                    const std::string& other = corpus[Pick(corpus.size())];
-                    if (!other.empty()) {
-                        const std::size_t at = Pick(other.size());
-                        s.insert(Pick(s.size() + 1), other.substr(at, 1 + Pick(64)));
-                    }
-                    break;
+            case 0:
+                if (!s.empty()) s[Pick(s.size())] = static_cast<char>(Pick(256));
+                break;
+            case 1: s.insert(Pick(s.size() + 1), 1, Interesting()); break;
+            case 2:
+                if (!s.empty()) {
+                    const std::size_t at = Pick(s.size());
+                    s.erase(at, 1 + Pick(std::min<std::size_t>(16, s.size() - at)));
                 }
-                case 4:
-                    if (!s.empty()) {
-                        const std::size_t at = Pick(s.size());
-                        s.insert(Pick(s.size() + 1), s.substr(at, 1 + Pick(32)));
-                    }
-                    break;
-                case 5: {
-                    static const char* const kNumbers[] = {"0", "-1", "65535", "65536", "70000", "2147483647",
-                                                           "-2147483648", "9999", "10000", "29", "31", "0x7f"};
-                    s.insert(Pick(s.size() + 1), kNumbers[Pick(sizeof kNumbers / sizeof *kNumbers)]);
-                    break;
+                break;
+            case 3: {
+                const std::string& other = corpus[Pick(corpus.size())];
+                if (!other.empty()) {
+                    const std::size_t at = Pick(other.size());
+                    s.insert(Pick(s.size() + 1), other.substr(at, 1 + Pick(64)));
                 }
-                default:
-                    if (s.size() > 4096) s.resize(4096);
-                    break;
+                break;
+            }
+            case 4:
+                if (!s.empty()) {
+                    const std::size_t at = Pick(s.size());
+                    s.insert(Pick(s.size() + 1), s.substr(at, 1 + Pick(32)));
+                }
+                break;
+            case 5: {
+                static const char* const kNumbers[] = {"0",           "-1",   "65535", "65536", "70000", "2147483647",
+                                                       "-2147483648", "9999", "10000", "29",    "31",    "0x7f"};
+                s.insert(Pick(s.size() + 1), kNumbers[Pick(sizeof kNumbers / sizeof *kNumbers)]);
+                break;
+            }
+            default:
+                if (s.size() > 4096) s.resize(4096);
+                break;
             }
         }
         return s;
@@ -96,8 +94,8 @@ public:
 
 private:
     char Interesting() {
-        static const char kBytes[] = {'\r', '\n', ',', '/', ':', '[', ']', '=', ';', ' ', '\t', '"', '\0',
-                                      '\x81', '\x5c', 'B', 'Y', 'M', 'D', '0', '9'};
+        static const char kBytes[] = {'\r', '\n', ',',    '/',    ':', '[', ']', '=', ';', ' ', '\t',
+                                      '"',  '\0', '\x81', '\x5c', 'B', 'Y', 'M', 'D', '0', '9'};
         return kBytes[Pick(sizeof kBytes)];
     }
     std::mt19937_64 rng_;
@@ -162,7 +160,8 @@ void CheckIni(const std::string& input, Mutator& m) {
     } catch (const EIniFileException&) {
         Fail("ini", input, "a write to a regular file failed");
     }
-    if (ini.ReadString("Vorn", key, "<none>").str() != value) Fail("ini", input, std::string("key ") + key + " did not read back");
+    if (ini.ReadString("Vorn", key, "<none>").str() != value)
+        Fail("ini", input, std::string("key ") + key + " did not read back");
     std::size_t i = 0;
     for (const char* s : kSections)
         for (const char* k : kKeys) {

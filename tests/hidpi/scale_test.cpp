@@ -137,9 +137,8 @@ TEST_F(LayoutAtScale, Measure) {
 // `variable` says how the scale is set: QT_SCALE_FACTOR as a user sets it,
 // or QT_SCREEN_SCALE_FACTORS as the desktop's own setting for the screen.
 Layout RunAt(const char* variable, const QString& scale, QString* log) {
-    const QString dump = QStringLiteral("%1/vorn-scale-%2-%3.txt")
-                             .arg(QDir::tempPath(), scale)
-                             .arg(QCoreApplication::applicationPid());
+    const QString dump =
+        QStringLiteral("%1/vorn-scale-%2-%3.txt").arg(QDir::tempPath(), scale).arg(QCoreApplication::applicationPid());
     QProcess child;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.remove(QStringLiteral("QT_SCALE_FACTOR"));

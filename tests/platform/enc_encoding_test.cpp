@@ -20,16 +20,8 @@ TEST(Encoding, LeadBytesOfCompiledText) {
         const char* text;
         bool lead;
     } cases[] = {
-        {"　", true},
-        {"ー", true},
-        {"漢", true},
-        {"熙", true},
-        {"①", true},
-        {"ｶ", false},
-        {"｡", false},
-        {"ﾟ", false},
-        {"a", false},
-        {"~", false},
+        {"　", true}, {"ー", true}, {"漢", true}, {"熙", true}, {"①", true},
+        {"ｶ", false}, {"｡", false}, {"ﾟ", false}, {"a", false}, {"~", false},
     };
     for (const auto& c : cases)
         EXPECT_EQ(IsCp932LeadByte(static_cast<unsigned char>(AnsiString(c.text).str()[0])), c.lead) << c.text;
@@ -59,8 +51,10 @@ TEST(Encoding, InvalidCp932BytesBecomeReplacementCharacters) {
     const struct {
         std::string cp932, utf8;
     } cases[] = {
-        {"a\x81", "a" + fffd},                       // lead byte cut off at the end
-        {"\x81\x20" "b", fffd + " b"},               // lead byte with a bad trail byte
+        {"a\x81", "a" + fffd},  // lead byte cut off at the end
+        {"\x81\x20"
+         "b",
+         fffd + " b"},  // lead byte with a bad trail byte
         {"\x80|\xa0|\xfd|\xff", fffd + "|" + fffd + "|" + fffd + "|" + fffd},
         {"\x90\xdd\xff\x92\xe8", u8"設" + fffd + u8"定"},
     };
@@ -71,13 +65,15 @@ TEST(Encoding, WhatCp932CannotHoldBecomesQuestionMarks) {
     const struct {
         std::string utf8, cp932;
     } cases[] = {
-        {u8"a😀b", "a?b"},                             // outside CP932
+        {u8"a😀b", "a?b"},  // outside CP932
         {u8"€5", "?5"},
         {u8"設😀定", AnsiString("設?定").str()},
-        {"a\xc3(b", "a?(b"},                            // bad trail byte
-        {"a\xe8\xa8", "a??"},                           // sequence cut off
-        {"\xc0\xaf|\xed\xa0\x80", "??|???"},            // overlong form, surrogate
-        {"\xff" "x", "?x"},
+        {"a\xc3(b", "a?(b"},                  // bad trail byte
+        {"a\xe8\xa8", "a??"},                 // sequence cut off
+        {"\xc0\xaf|\xed\xa0\x80", "??|???"},  // overlong form, surrogate
+        {"\xff"
+         "x",
+         "?x"},
     };
     for (const auto& c : cases) EXPECT_EQ(Utf8ToCp932(c.utf8), c.cp932) << c.cp932;
 }

@@ -40,7 +40,6 @@ protected:
     sandbox::ScopedEnv xdg_{"XDG_CONFIG_HOME", dir_};
 };
 
-
 TEST_F(IniTest, MissingFileSectionOrKeyGivesTheDefault) {
     TIniFile ini("!Tessal.ini");
     EXPECT_EQ(ini.Path(), File());
@@ -62,18 +61,12 @@ struct IntegerValueCase {
 };
 
 const IntegerValueCase kIntegerValueCases[] = {
-    {"hex_lower", "0x64", 100},
-    {"hex_upper_prefix", "0X1f", 31},
-    {"hex_without_digits", "0x", -7},
-    {"letters", "abc", -7},
-    {"blanks_around", " 12 ", 12},
-    {"negative", "-5", -5},
-    {"double_quoted", "\"42\"", 42},
-    {"single_quoted", "'8'", 8},
-    {"mismatched_quotes", "\"9'", -7},
-    {"empty", "", -7},
-    {"trailing_letters", "12abc", -7},
-    {"bad_hex_digit", "0x1G", -7},
+    {"hex_lower", "0x64", 100},        {"hex_upper_prefix", "0X1f", 31},
+    {"hex_without_digits", "0x", -7},  {"letters", "abc", -7},
+    {"blanks_around", " 12 ", 12},     {"negative", "-5", -5},
+    {"double_quoted", "\"42\"", 42},   {"single_quoted", "'8'", 8},
+    {"mismatched_quotes", "\"9'", -7}, {"empty", "", -7},
+    {"trailing_letters", "12abc", -7}, {"bad_hex_digit", "0x1G", -7},
     {"too_large", "99999999999", -7},
 };
 
@@ -86,8 +79,7 @@ TEST_P(IniIntegerValueTest, ReadAsTheProfileFunctionsDo) {
     EXPECT_EQ(ini.ReadInteger("Vorn", "Left", -7), c.expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, IniIntegerValueTest, testing::ValuesIn(kIntegerValueCases),
-                         RowName<IntegerValueCase>);
+INSTANTIATE_TEST_SUITE_P(Table, IniIntegerValueTest, testing::ValuesIn(kIntegerValueCases), RowName<IntegerValueCase>);
 
 struct BoolValueCase {
     const char* name;
@@ -178,7 +170,10 @@ TEST_F(IniTest, WriteChangesOnlyItsOwnLine) {
 }
 
 TEST_F(IniTest, NewKeyFollowsTheLastKeyOfItsSection) {
-    struct Case { const char* before; const char* after; };
+    struct Case {
+        const char* before;
+        const char* after;
+    };
     const Case cases[] = {
         {"[Vorn]\r\nLeft=1\r\n\r\n; note\r\n[Other]\r\na=1\r\n",
          "[Vorn]\r\nLeft=1\r\nSaveOption=1\r\n\r\n; note\r\n[Other]\r\na=1\r\n"},
@@ -199,7 +194,10 @@ TEST_F(IniTest, MissingSectionGoesAtTheEndAndMissingFileIsCreated) {
     ini.WriteBool("Vorn", "SaveOption", false);
     EXPECT_EQ(Get(), "[Vorn]\r\nSaveOption=0\r\n");
 
-    struct Case { const char* before; const char* after; };
+    struct Case {
+        const char* before;
+        const char* after;
+    };
     const Case cases[] = {
         {"[Other]\r\nx=1\r\n", "[Other]\r\nx=1\r\n[Vorn]\r\nLSKey=-1\r\n"},
         {"[Other]\r\nx=1", "[Other]\r\nx=1\r\n[Vorn]\r\nLSKey=-1\r\n"},
@@ -252,14 +250,15 @@ TEST_F(IniTest, WriteToAPlaceThatCannotHoldTheFileRaises) {
 namespace {
 
 TEST_F(IniTest, ALoneCarriageReturnEndsALine) {
-    struct Case { const char* name; const char* before; const char* after; };
+    struct Case {
+        const char* name;
+        const char* before;
+        const char* after;
+    };
     const Case cases[] = {
-        {"last line ends in a lone CR", "[Vorn]\r\nSaveOption=1\r",
-         "[Vorn]\r\nSaveOption=0\rLSKey=0\r\n"},
-        {"CR-only file", "[Vorn]\rSaveOption=1\rLeft=5\r",
-         "[Vorn]\rSaveOption=0\rLeft=5\rLSKey=0\r\n"},
-        {"CR-only file, other section only", "[Other]\rx=1\r",
-         "[Other]\rx=1\r[Vorn]\r\nSaveOption=0\r\nLSKey=0\r\n"},
+        {"last line ends in a lone CR", "[Vorn]\r\nSaveOption=1\r", "[Vorn]\r\nSaveOption=0\rLSKey=0\r\n"},
+        {"CR-only file", "[Vorn]\rSaveOption=1\rLeft=5\r", "[Vorn]\rSaveOption=0\rLeft=5\rLSKey=0\r\n"},
+        {"CR-only file, other section only", "[Other]\rx=1\r", "[Other]\rx=1\r[Vorn]\r\nSaveOption=0\r\nLSKey=0\r\n"},
     };
     TIniFile ini("!Tessal.ini");
     for (const Case& c : cases) {

@@ -70,22 +70,14 @@ struct DateCase {
 };
 
 const DateCase kDateCases[] = {
-    {"leap_day_2000", {2000, 2, 29}, true},
-    {"leap_day_2024", {2024, 2, 29}, true},
-    {"leap_day_1600", {1600, 2, 29}, true},
-    {"first_day", {1, 1, 1}, true},
-    {"last_day", {9999, 12, 31}, true},
-    {"april_30", {2023, 4, 30}, true},
-    {"feb29_1999", {1999, 2, 29}, false},
-    {"feb29_1900", {1900, 2, 29}, false},
-    {"feb29_2100", {2100, 2, 29}, false},
-    {"month_0", {2000, 0, 1}, false},
-    {"month_13", {2000, 13, 1}, false},
-    {"day_0", {2000, 1, 0}, false},
-    {"day_32", {2000, 1, 32}, false},
-    {"april_31", {2023, 4, 31}, false},
-    {"year_0", {0, 1, 1}, false},
-    {"year_10000", {10000, 1, 1}, false},
+    {"leap_day_2000", {2000, 2, 29}, true}, {"leap_day_2024", {2024, 2, 29}, true},
+    {"leap_day_1600", {1600, 2, 29}, true}, {"first_day", {1, 1, 1}, true},
+    {"last_day", {9999, 12, 31}, true},     {"april_30", {2023, 4, 30}, true},
+    {"feb29_1999", {1999, 2, 29}, false},   {"feb29_1900", {1900, 2, 29}, false},
+    {"feb29_2100", {2100, 2, 29}, false},   {"month_0", {2000, 0, 1}, false},
+    {"month_13", {2000, 13, 1}, false},     {"day_0", {2000, 1, 0}, false},
+    {"day_32", {2000, 1, 32}, false},       {"april_31", {2023, 4, 31}, false},
+    {"year_0", {0, 1, 1}, false},           {"year_10000", {10000, 1, 1}, false},
 };
 
 class EncodeDateExists : public testing::TestWithParam<DateCase> {};
@@ -154,12 +146,9 @@ TEST(DecodeDateTime, LinearAndRoundedToTheMillisecond) {
         {"milliseconds kept", may10 + EncodeTime(13, 14, 15, 678), 2024, 5, 10, 13, 14, 15, 678, 6},
         {"0.4 ms rounds down", newYearsEve + 0.4 * ms, 2023, 12, 31, 0, 0, 0, 0, 1},
         {"0.6 ms rounds up", newYearsEve + 0.6 * ms, 2023, 12, 31, 0, 0, 0, 1, 1},
-        {"23:59:59.9996 carries into the new year", newYearsEve + 86399999.6 * ms, 2024, 1, 1, 0,
-         0, 0, 0, 2},
-        {"last millisecond of a day", newYearsEve + 86399999 * ms, 2023, 12, 31, 23, 59, 59, 999,
-         1},
-        {"last day", EncodeDate(9999, 12, 31) + EncodeTime(23, 59, 59, 999), 9999, 12, 31, 23, 59,
-         59, 999, 6},
+        {"23:59:59.9996 carries into the new year", newYearsEve + 86399999.6 * ms, 2024, 1, 1, 0, 0, 0, 0, 2},
+        {"last millisecond of a day", newYearsEve + 86399999 * ms, 2023, 12, 31, 23, 59, 59, 999, 1},
+        {"last day", EncodeDate(9999, 12, 31) + EncodeTime(23, 59, 59, 999), 9999, 12, 31, 23, 59, 59, 999, 6},
         {"first day", EncodeDate(1, 1, 1), 1, 1, 1, 0, 0, 0, 0, 2},
     };
     for (const auto& c : cases) {
@@ -204,8 +193,8 @@ TEST_F(ClockTest, SeamReplacesAndRestoresTheSystemClock) {
     const TDateTime now = Now();
     std::tm lt;
     localtime_r(&before, &lt);
-    const TDateTime expected = EncodeDate(lt.tm_year + 1900, lt.tm_mon + 1, lt.tm_mday) +
-                               EncodeTime(lt.tm_hour, lt.tm_min, lt.tm_sec, 0);
+    const TDateTime expected =
+        EncodeDate(lt.tm_year + 1900, lt.tm_mon + 1, lt.tm_mday) + EncodeTime(lt.tm_hour, lt.tm_min, lt.tm_sec, 0);
     EXPECT_NEAR(now, expected, 2.0 / 86400);
     EXPECT_GE(now, expected);
 }
@@ -220,8 +209,7 @@ protected:
 TEST_F(FormatTest, PatternsOfTheProgramInJapanese) {
     SetRegionalSettings(JapaneseRegionalSettings());
     const TDateTime friday = EncodeDate(2024, 5, 10) + EncodeTime(9, 0, 0, 0);
-    EXPECT_EQ(FormatDateTime("yyyy/mm/dd[ddd], hh:mm:ss", friday).str(),
-              "2024/05/10[\x8b\xe0], 09:00:00");
+    EXPECT_EQ(FormatDateTime("yyyy/mm/dd[ddd], hh:mm:ss", friday).str(), "2024/05/10[\x8b\xe0], 09:00:00");
     EXPECT_EQ(FormatDateTime("yyyy/mm/dd[ddd], hh:mm:ss", friday), AnsiString("2024/05/10[金], 09:00:00"));
     EXPECT_EQ(FormatDateTime("yyyy/mm/dd", friday), AnsiString("2024/05/10"));
     EXPECT_EQ(FormatDateTime("hh:mm:ss", friday), AnsiString("09:00:00"));
@@ -245,18 +233,17 @@ TEST_F(FormatTest, TokensLiteralsAndSeparators) {
         {"d/m/yy h:m:s", "5-1-24 7.3.9"},
         {"YYYY/MM/DD HH:NN:SS", "2024-01-05 07.03.09"},
         {"dddd", "Friday"},
-        {"mm", "01"},                 // no hour before: the month
-        {"hh mm", "07 03"},           // minutes after the hour, across a blank
-        {"hh\"h\"mm", "07h03"},       // and across a quoted literal
-        {"hh時mm分", "07時03分"},     // and across double-byte text
-        {"dd mm", "05 01"},           // after the day: the month
+        {"mm", "01"},              // no hour before: the month
+        {"hh mm", "07 03"},        // minutes after the hour, across a blank
+        {"hh\"h\"mm", "07h03"},    // and across a quoted literal
+        {"hh時mm分", "07時03分"},  // and across double-byte text
+        {"dd mm", "05 01"},        // after the day: the month
         {"'yyyy/mm' yyyy", "yyyy/mm 2024"},
-        {"\"hh:nn", "hh:nn"},         // an open quote runs to the end
-        {"ＥＮＴＺＩ", "ＥＮＴＺＩ"}, // trail bytes d m s y h are not tokens
+        {"\"hh:nn", "hh:nn"},          // an open quote runs to the end
+        {"ＥＮＴＺＩ", "ＥＮＴＺＩ"},  // trail bytes d m s y h are not tokens
         {"[x] q!", "[x] q!"},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(FormatDateTime(c.pattern, t), AnsiString(c.expected)) << c.pattern;
+    for (const auto& c : cases) EXPECT_EQ(FormatDateTime(c.pattern, t), AnsiString(c.expected)) << c.pattern;
 }
 
 TEST_F(FormatTest, RegionalSettingsFromTheJapaneseLocale) {

@@ -97,20 +97,14 @@ TEST_F(NumberTest, FloatToStrFOtherFormats) {
         int precision, digits;
         const char* expected;
     } cases[] = {
-        {129600, ffFixed, 15, 4, "129600.0000"},
-        {-0.00004, ffFixed, 15, 4, "0.0000"},
-        {1234.5, ffExponent, 4, 2, "1.235E+03"},
-        {-0.000123, ffExponent, 3, 0, "-1.23E-4"},
-        {0.5, ffGeneral, 15, 0, "0.5"},
-        {1234.5, ffGeneral, 15, 0, "1234.5"},
-        {1e20L, ffGeneral, 15, 0, "1E+20"},
-        {0.000001L, ffGeneral, 15, 0, "1E-06"},
-        {NAN, ffNumber, 15, 4, "NAN"},
-        {-INFINITY, ffNumber, 15, 4, "-INF"},
+        {129600, ffFixed, 15, 4, "129600.0000"}, {-0.00004, ffFixed, 15, 4, "0.0000"},
+        {1234.5, ffExponent, 4, 2, "1.235E+03"}, {-0.000123, ffExponent, 3, 0, "-1.23E-4"},
+        {0.5, ffGeneral, 15, 0, "0.5"},          {1234.5, ffGeneral, 15, 0, "1234.5"},
+        {1e20L, ffGeneral, 15, 0, "1E+20"},      {0.000001L, ffGeneral, 15, 0, "1E-06"},
+        {NAN, ffNumber, 15, 4, "NAN"},           {-INFINITY, ffNumber, 15, 4, "-INF"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(FloatToStrF(c.value, c.format, c.precision, c.digits).str(), c.expected)
-            << c.expected;
+        EXPECT_EQ(FloatToStrF(c.value, c.format, c.precision, c.digits).str(), c.expected) << c.expected;
 }
 
 TEST(IntToStr, Decimal) {
@@ -160,25 +154,9 @@ INSTANTIATE_TEST_SUITE_P(Table, StrToIntAccepted, testing::ValuesIn(kIntegerCase
 
 TEST(StrToInt, RejectedFormsRaiseTheLibraryMessage) {
     const char* cases[] = {
-        "",
-        " ",
-        "30,x",
-        "12 ",
-        "1 2",
-        "- 1",
-        "+",
-        "--1",
-        "abc",
-        "0x",
-        "$",
-        "0xG",
-        "1e3",
-        "2147483648",
-        "-2147483649",
-        "99999999999999999999",
-        "$100000000",
-        "12.0",
-        "１２",
+        "",           " ",    "30,x", "12 ", "1 2", "- 1",        "+",           "--1",
+        "abc",        "0x",   "$",    "0xG", "1e3", "2147483648", "-2147483649", "99999999999999999999",
+        "$100000000", "12.0", "１２",
     };
     for (const char* text : cases) {
         SCOPED_TRACE(text);

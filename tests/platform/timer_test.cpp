@@ -42,10 +42,9 @@ TEST_F(TimerTest, DriverHearsOfRealChangesOnly) {
     timer.SetEnabled(true);  // restarts the count
     timer.SetInterval(500);
     timer.SetInterval(0);
-    EXPECT_EQ(driver.calls, (std::vector<Call>{{false, &timer, false},
-                                               {false, &timer, true},
-                                               {false, &timer, true},
-                                               {false, &timer, false}}));
+    EXPECT_EQ(driver.calls,
+              (std::vector<Call>{
+                  {false, &timer, false}, {false, &timer, true}, {false, &timer, true}, {false, &timer, false}}));
 }
 
 TEST_F(TimerTest, FireRunsTheHandlerOnlyWhenArmed) {
@@ -53,7 +52,10 @@ TEST_F(TimerTest, FireRunsTheHandlerOnlyWhenArmed) {
     TObject* sender = nullptr;
     TTimer timer;
     timer.Fire();  // no handler: nothing
-    timer.OnTimer = [&](TObject* s) { ++ticks; sender = s; };
+    timer.OnTimer = [&](TObject* s) {
+        ++ticks;
+        sender = s;
+    };
     timer.Fire();
     EXPECT_EQ(ticks, 1);
     EXPECT_EQ(sender, &timer);
@@ -66,7 +68,10 @@ TEST_F(TimerTest, FireRunsTheHandlerOnlyWhenArmed) {
 
     // A handler may destroy its own timer.
     auto owned = std::make_unique<TTimer>();
-    owned->OnTimer = [&](TObject*) { owned.reset(); ++ticks; };
+    owned->OnTimer = [&](TObject*) {
+        owned.reset();
+        ++ticks;
+    };
     owned->Fire();
     EXPECT_EQ(ticks, 2);
     EXPECT_EQ(owned, nullptr);

@@ -77,7 +77,10 @@ TEST_F(WinApiTest, SettingsDirectoryFollowsTheEnvironmentAndIsCreated) {
 }
 
 TEST_F(WinApiTest, WindowsPathsMapOnlyIntoTheSettingsDirectory) {
-    struct Case { const char* windows; std::optional<std::string> mapped; };
+    struct Case {
+        const char* windows;
+        std::optional<std::string> mapped;
+    };
     const std::string s = settings_;
     const Case cases[] = {
         {"Vorn.dat", std::string("Vorn.dat")},
@@ -136,8 +139,8 @@ TEST_F(WinApiTest, CurrentFolder) {
     EXPECT_EQ(GetCurrentDir().str(), work_);
 
     // Longer than a first guess at the buffer.
-    const std::string deep = work_ + "/" + std::string(200, 'a') + "/" + std::string(200, 'b') + "/" +
-                             std::string(200, 'c');
+    const std::string deep =
+        work_ + "/" + std::string(200, 'a') + "/" + std::string(200, 'b') + "/" + std::string(200, 'c');
     fs::create_directories(deep);
     fs::current_path(deep);
     EXPECT_EQ(GetCurrentDir().str(), deep);
@@ -190,9 +193,13 @@ TEST_F(WinApiTest, WholeFileReadRefusesWhatIsNoRegularFile) {
         fs::resize_file(work_ + "/largest", kMaxFileBytes);
     }
     fs::create_symlink(work_ + "/absent", work_ + "/dangling");
-    struct Case { const char* name; bool ok; bool hasBytes; };
+    struct Case {
+        const char* name;
+        bool ok;
+        bool hasBytes;
+    };
     const Case cases[] = {
-        {"fifo", false, false}, {"zero", false, false}, {"to-fifo", false, false},
+        {"fifo", false, false}, {"zero", false, false},  {"to-fifo", false, false},
         {"huge", false, false}, {"largest", true, true}, {"dangling", true, false},
     };
     for (const Case& c : cases) {
@@ -280,7 +287,12 @@ TEST_F(WinApiTest, AtomicWriteFollowsOnlyLinksTheKernelWouldFollow) {
     ASSERT_EQ(chmod(open.c_str(), 0777), 0);
     const std::string victim = root_ + "/notes.txt";
 
-    struct Case { const char* name; std::string dir; bool othersLink; bool followed; };
+    struct Case {
+        const char* name;
+        std::string dir;
+        bool othersLink;
+        bool followed;
+    };
     const Case cases[] = {
         {"another user's link in a sticky shared folder", shared, true, false},
         {"the user's own link there", shared, false, true},
@@ -310,14 +322,32 @@ TEST_F(WinApiTest, AtomicWriteRefusesAPathThatBecameALinkSinceItWasRead) {
     const std::string a = work_ + "/a.txt", b = work_ + "/b.txt";
     Put(a, "A");
     Put(b, "B");
-    struct Case { const char* name; std::function<void()> before, after; bool allowed; };
+    struct Case {
+        const char* name;
+        std::function<void()> before, after;
+        bool allowed;
+    };
     const Case cases[] = {
-        {"regular file, then a link", [&] { Put(file, "old"); }, [&] { fs::remove(file); fs::create_symlink(a, file); }, false},
+        {"regular file, then a link", [&] { Put(file, "old"); },
+         [&] {
+             fs::remove(file);
+             fs::create_symlink(a, file);
+         },
+         false},
         {"absent, then a link", [] {}, [&] { fs::create_symlink(a, file); }, false},
         {"a link, then a link elsewhere", [&] { fs::create_symlink(a, file); },
-         [&] { fs::remove(file); fs::create_symlink(b, file); }, false},
+         [&] {
+             fs::remove(file);
+             fs::create_symlink(b, file);
+         },
+         false},
         {"a link, unchanged", [&] { fs::create_symlink(a, file); }, [] {}, true},
-        {"a link, then a regular file", [&] { fs::create_symlink(a, file); }, [&] { fs::remove(file); Put(file, "x"); }, true},
+        {"a link, then a regular file", [&] { fs::create_symlink(a, file); },
+         [&] {
+             fs::remove(file);
+             Put(file, "x");
+         },
+         true},
         {"regular file, unchanged", [&] { Put(file, "old"); }, [] {}, true},
     };
     for (const Case& c : cases) {
@@ -349,18 +379,18 @@ TEST_F(WinApiTest, StaleTemporariesOfDeadSavesAreRemoved) {
 
     const std::vector<std::string> stale = {".Vorn.dat." + d + ".aB3xYz", ".Vorn.dat." + d + ".000000"};
     const std::vector<std::string> kept = {
-        ".Vorn.dat.1.aB3xYz",               // pid 1 runs
-        ".Vorn.dat." + me + ".aB3xYz",     // this process
-        ".Vorn.dat." + d + ".aB3xY",       // five letters
-        ".Vorn.dat." + d + ".aB3xYzz",     // seven
-        ".Vorn.dat." + d + ".aB-xYz",      // not a letter or digit
-        ".Vorn.dat.x" + d + ".aB3xYz",     // not a pid
-        ".Vorn.dat..aB3xYz",               // no pid
-        "Vorn.dat." + d + ".aB3xYz",       // not hidden
-        ".Other.dat." + d + ".aB3xYz",     // another file's
-        ".Vorn.dat." + d + ".other1",      // another user's (below)
-        ".Vorn.dat." + d + ".dir001",      // a folder (below)
-        ".Vorn.dat." + d + ".link01",      // a link (below)
+        ".Vorn.dat.1.aB3xYz",           // pid 1 runs
+        ".Vorn.dat." + me + ".aB3xYz",  // this process
+        ".Vorn.dat." + d + ".aB3xY",    // five letters
+        ".Vorn.dat." + d + ".aB3xYzz",  // seven
+        ".Vorn.dat." + d + ".aB-xYz",   // not a letter or digit
+        ".Vorn.dat.x" + d + ".aB3xYz",  // not a pid
+        ".Vorn.dat..aB3xYz",            // no pid
+        "Vorn.dat." + d + ".aB3xYz",    // not hidden
+        ".Other.dat." + d + ".aB3xYz",  // another file's
+        ".Vorn.dat." + d + ".other1",   // another user's (below)
+        ".Vorn.dat." + d + ".dir001",   // a folder (below)
+        ".Vorn.dat." + d + ".link01",   // a link (below)
         "Vorn.dat",
     };
     for (const auto& n : stale) Put(work_ + "/" + n, "x");

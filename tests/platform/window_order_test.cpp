@@ -120,12 +120,12 @@ TEST_F(WindowOrderTest, EditorHidingItselfThenTheListGivesTheMainWindowBack) {
     StartWithMain();
     order.Show(&list);
     order.Show(&editor);
-    EXPECT_EQ(Take(), (Events{"show list", "main-", "list+", "raise list", "show editor", "list-", "editor+",
-                              "raise editor"}));
+    EXPECT_EQ(Take(),
+              (Events{"show list", "main-", "list+", "raise list", "show editor", "list-", "editor+", "raise editor"}));
     order.Hide(&editor);
     order.Hide(&list);
-    EXPECT_EQ(Take(), (Events{"hide editor", "editor-", "list+", "raise list", "hide list", "list-", "main+",
-                              "raise main"}));
+    EXPECT_EQ(Take(),
+              (Events{"hide editor", "editor-", "list+", "raise list", "hide list", "list-", "main+", "raise main"}));
     EXPECT_EQ(order.Active(), &main);
 }
 

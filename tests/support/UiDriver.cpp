@@ -133,10 +133,8 @@ void ClickToActivate(TForm* f) {
 }
 
 void Tick(TTimer* t) {
-    if (Application)
-        Application->RunHandler([t] { t->Fire(); });
-    else
-        t->Fire();
+    if (Application) Application->RunHandler([t] { t->Fire(); });
+    else t->Fire();
 }
 
 struct MessageBoxWatcher::Impl {

@@ -49,7 +49,8 @@ protected:
     // the last entry is blank.
     static std::string GridNames() {
         std::string s;
-        for (int i = 0; i < Form1->eventCount; ++i) s += (i ? " " : "") + ui_test::Utf8(Form3->StringGrid1->Cells(0, i));
+        for (int i = 0; i < Form1->eventCount; ++i)
+            s += (i ? " " : "") + ui_test::Utf8(Form3->StringGrid1->Cells(0, i));
         return s;
     }
     static std::string Row(int row) {

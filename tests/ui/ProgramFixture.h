@@ -34,7 +34,7 @@ protected:
     static TDateTime clockNow;
 
     sandbox::TempDir temp_{"vorn-ui"};
-    const std::string dir = temp_.Path();  // the program's current folder
+    const std::string dir = temp_.Path();           // the program's current folder
     const std::string configDir = dir + "/config";  // stands in for the Windows folder
 
     void WriteFile(const std::string& name, const std::string& bytes) const;

@@ -102,15 +102,15 @@ TEST_F(EventsTest, SortEnabledAfterADeletionOnlyWhenItWasNeeded) {
 // Clock: 10 May 2024, 09:00.
 TEST_F(EventsTest, SortPutsPendingFirstThenZeroThenEndedAndKeepsTheCurrentEvent) {
     StartWith({
-        "2024/05/15,09:00:00,in5days, ,0",      // +5
-        "2024/05/09,09:00:00,ended1day, ,0",    // -1
-        "2024/05/10,21:00:00,half, ,0",         // +0.5
-        "2024/05/07,09:00:00,ended3days, ,0",   // -3
-        "2024/05/10,04:12:00,ended0.2, ,0",     // -0.2
-        "2024/05/10,09:00:00,now, ,0",          // 0
-        "2024/05/12,09:00:00,in2days, ,0",      // +2
-        "2024/05/08,09:00:00,ended2days, ,0",   // -2
-        "2024/05/12,09:00:00,in2daysToo, ,0",   // +2, after its twin
+        "2024/05/15,09:00:00,in5days, ,0",     // +5
+        "2024/05/09,09:00:00,ended1day, ,0",   // -1
+        "2024/05/10,21:00:00,half, ,0",        // +0.5
+        "2024/05/07,09:00:00,ended3days, ,0",  // -3
+        "2024/05/10,04:12:00,ended0.2, ,0",    // -0.2
+        "2024/05/10,09:00:00,now, ,0",         // 0
+        "2024/05/12,09:00:00,in2days, ,0",     // +2
+        "2024/05/08,09:00:00,ended2days, ,0",  // -2
+        "2024/05/12,09:00:00,in2daysToo, ,0",  // +2, after its twin
     });
     const std::string label = Utf8(Form1->Label1->Caption());
     const double start = Form1->startTime, end = Form1->endTime;
@@ -154,8 +154,7 @@ TEST_F(EventsTest, SortingAnOrderedTableRewritesNothingButClearsTheFlag) {
 // A recurring event counted forward during the sort must not lend its count
 // or age to the main window's name.
 TEST_F(EventsTest, SortLeavesTheMainWindowsNameUndecorated) {
-    StartWith({"2030/01/01,00:00:00,Plain, ,0", "1990/05/20,00:00:00,Birthday,B,0",
-               "2000/01/01,08:00:00,Daily,D,30"});
+    StartWith({"2030/01/01,00:00:00,Plain, ,0", "1990/05/20,00:00:00,Birthday,B,0", "2000/01/01,08:00:00,Daily,D,30"});
     ui_test::Tick(Form1->Timer1);
     Form1->sortNeeded = 1;
     OpenList();

@@ -37,8 +37,7 @@ TEST_F(EditorTest, UnchangedEntryBecomesCurrentAndNothingIsWritten) {
     EXPECT_EQ(Form2->Top(), Form1->Top() + 48);
     EXPECT_EQ(Utf8(Form2->ComboBox1->Text()), "M");
     EXPECT_EQ(Utf8(Form2->Edit2->Text()), "15");
-    EXPECT_EQ(FormatDateTime("yyyy/mm/dd hh:nn:ss", Form2->DateTimePicker1->DateTime()).str(),
-              "2025/03/01 09:30:00");
+    EXPECT_EQ(FormatDateTime("yyyy/mm/dd hh:nn:ss", Form2->DateTimePicker1->DateTime()).str(), "2025/03/01 09:30:00");
     EXPECT_TRUE(Form2->Edit1->Focused());
     Accept();
     EXPECT_FALSE(Form2->Visible());
@@ -128,11 +127,8 @@ struct OptionCase {
 };
 
 const OptionCase kOptions[] = {
-    {"lower_y", "y", false, "Y", 'Y'},
-    {"space", " ", false, " ", ' '},
-    {"two_letters", "ym", false, "YM", 'Y'},
-    {"unknown", "x", true, "", 0},
-    {"empty", "", true, "", 0},
+    {"lower_y", "y", false, "Y", 'Y'}, {"space", " ", false, " ", ' '}, {"two_letters", "ym", false, "YM", 'Y'},
+    {"unknown", "x", true, "", 0},     {"empty", "", true, "", 0},
 };
 
 class EditorOptions : public EditorTest, public testing::WithParamInterface<OptionCase> {};
@@ -283,10 +279,13 @@ struct RefusedTextCase {
 };
 
 const RefusedTextCase kRefusedTexts[] = {
-    {"comma_in_name", &TForm2::Edit1, "a,b", u8"名称に「,」（カンマ）は使えません。データの区切りと区別できなくなります。"},
-    {"comma_in_option", nullptr, "Y,M", u8"定期オプションに「,」（カンマ）は使えません。データの区切りと区別できなくなります。"},
+    {"comma_in_name", &TForm2::Edit1, "a,b",
+     u8"名称に「,」（カンマ）は使えません。データの区切りと区別できなくなります。"},
+    {"comma_in_option", nullptr, "Y,M",
+     u8"定期オプションに「,」（カンマ）は使えません。データの区切りと区別できなくなります。"},
     {"emoji_in_name", &TForm2::Edit1, "x\xF0\x9F\x98\x80",
-     u8"名称の文字 U+1F600 はデータファイルに保存できません（シフトJISにない文字です）。別の文字に置き換えてください。"},
+     u8"名称の文字 U+1F600 "
+     u8"はデータファイルに保存できません（シフトJISにない文字です）。別の文字に置き換えてください。"},
     {"hangul_in_name", &TForm2::Edit1, "\xED\x95\x9C",
      u8"名称の文字 U+D55C はデータファイルに保存できません（シフトJISにない文字です）。別の文字に置き換えてください。"},
 };
@@ -297,10 +296,8 @@ TEST_P(EditorRefusedTexts, NothingIsStored) {
     const RefusedTextCase& c = GetParam();
     StartWith(kThree);
     OpenEntry(0);
-    if (c.box)
-        Retype(Form2->*c.box, c.typed);
-    else
-        Retype(Form2->ComboBox1, c.typed);
+    if (c.box) Retype(Form2->*c.box, c.typed);
+    else Retype(Form2->ComboBox1, c.typed);
     ui_test::MessageBoxWatcher boxes;
     Accept();
     ASSERT_EQ(boxes.Boxes().size(), 1u);

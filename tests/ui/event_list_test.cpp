@@ -6,8 +6,8 @@
 using ui_test::Utf8;
 
 TEST_F(EventsTest, ListShowsEveryEntryAsARowAndTheRestBlank) {
-    StartWith({"2024/12/24,18:00:00,Xmas,Y,60", "2030/01/01,00:00:00,\x90\x56\x94\x4e, ,0",
-               "2025/03/01,09:30:00,Pay,M,-15"});
+    StartWith(
+        {"2024/12/24,18:00:00,Xmas,Y,60", "2030/01/01,00:00:00,\x90\x56\x94\x4e, ,0", "2025/03/01,09:30:00,Pay,M,-15"});
     OpenList();
     EXPECT_EQ(Row(0), "Xmas|2024/12/24|18:00:00|Y,60");
     EXPECT_EQ(Row(1), u8"新年|2030/01/01|00:00:00| ,0");
@@ -28,14 +28,10 @@ struct ButtonRuleCase {
 };
 
 const ButtonRuleCase kButtonRules[] = {
-    {"empty_table", 0, 0, false, "00000"},
-    {"empty_table_sort_flag", 0, 0, true, "00000"},
-    {"one_entry", 1, 0, true, "00110"},
-    {"first_of_three", 3, 0, false, "01110"},
-    {"middle_of_three", 3, 1, false, "11110"},
-    {"last_of_three", 3, 2, false, "10110"},
-    {"blank_row_below", 3, 3, false, "00000"},
-    {"blank_row_far_below", 3, 40, false, "00000"},
+    {"empty_table", 0, 0, false, "00000"},     {"empty_table_sort_flag", 0, 0, true, "00000"},
+    {"one_entry", 1, 0, true, "00110"},        {"first_of_three", 3, 0, false, "01110"},
+    {"middle_of_three", 3, 1, false, "11110"}, {"last_of_three", 3, 2, false, "10110"},
+    {"blank_row_below", 3, 3, false, "00000"}, {"blank_row_far_below", 3, 40, false, "00000"},
     {"sort_needed", 3, 1, true, "11111"},
 };
 

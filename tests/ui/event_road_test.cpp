@@ -90,8 +90,8 @@ TEST_F(EventsTest, RoadOfOneEventWithTheKeyboard) {
     EXPECT_EQ(GridNames(), Names());
     ui_test::PressKey(Form3->StringGrid1, Qt::Key_Escape);
     CloseProgram();
-    EXPECT_EQ(ReadFile("Vorn.dat"), Crlf({ui_test::Ansi(u8"2024/08/03,19:30:00,花火大会,Y,60").str(), kStart[0],
-                                          kStart[1], kStart[3]}));
+    EXPECT_EQ(ReadFile("Vorn.dat"),
+              Crlf({ui_test::Ansi(u8"2024/08/03,19:30:00,花火大会,Y,60").str(), kStart[0], kStart[1], kStart[3]}));
 }
 
 TEST_F(EventsTest, RoadOfOneEventWithTheMouse) {

@@ -93,7 +93,11 @@ TEST_F(MainWindowTest, CompactLineCountsTheSpanSecondBySecond) {
 // The occurrence rules hold 29 February of a common year as 1 March: such a
 // start loads and is computed, one-off or recurring.
 TEST_F(MainWindowTest, LeapDayOfACommonYearLoadsAsTheFirstOfMarch) {
-    struct Case { const char* line; const char* name; const char* start; };
+    struct Case {
+        const char* line;
+        const char* name;
+        const char* start;
+    };
     const Case cases[] = {
         {"2021/02/29,09:00:00,leap, ,60\r\n", u8"leap", u8"2021/03/01[月], 09:00:00"},
         {"2021/02/29,09:00:00,leap,Y,60\r\n", u8"4回目のleap", u8"2024/02/29[木], 09:00:00"},
@@ -115,7 +119,10 @@ TEST_F(MainWindowTest, LeapDayOfACommonYearLoadsAsTheFirstOfMarch) {
 // The anniversary day congratulates on that day's age whatever time of day
 // is stored, from its first second on.
 TEST_F(MainWindowTest, AnniversaryDayShowsThatDaysAge) {
-    struct Case { const char* line; int h, mi, s; };
+    struct Case {
+        const char* line;
+        int h, mi, s;
+    };
     const Case cases[] = {
         {"1990/05/10,12:00:00,Taro,B,0\r\n", 10, 0, 0},
         {"1990/05/10,00:00:00,Taro,B,0\r\n", 0, 0, 0},

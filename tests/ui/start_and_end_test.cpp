@@ -121,7 +121,11 @@ TEST_F(StartAndEndTest, FifoAsDataOrSettingsFileNeitherHangsNorIsReplaced) {
 
 TEST(ReachableFrame, MovesOnlyAWindowWhoseTitleBarIsOutOfReach) {
     const std::vector<TRect> screens = {{0, 0, 1920, 1080}, {1920, 0, 3200, 1024}};
-    struct Case { const char* name; TRect frame; int left, top; };
+    struct Case {
+        const char* name;
+        TRect frame;
+        int left, top;
+    };
     const Case cases[] = {
         {"on the first screen", {336, 259, 686, 509}, 336, 259},
         {"across both", {1800, 100, 2150, 350}, 1800, 100},

@@ -42,9 +42,7 @@ TestForm::TestForm(TComponent* owner) : TForm(owner), tag(nextTag) {
     CheckBox1 = new TCheckBox(GroupBox1);
     CheckBox1->SetBounds(16, 20, 80, 17);
     CheckBox1->SetCaption(" 秒");
-    CheckBox1->OnClick = [this](TObject*) {
-        events.push_back(tag + ":check=" + (CheckBox1->Checked() ? "1" : "0"));
-    };
+    CheckBox1->OnClick = [this](TObject*) { events.push_back(tag + ":check=" + (CheckBox1->Checked() ? "1" : "0")); };
     RadioButton1 = new TRadioButton(GroupBox1);
     RadioButton1->SetBounds(120, 20, 150, 17);
     RadioButton1->SetCaption("すべてのチェックを入れる");

@@ -165,7 +165,7 @@ TEST_F(VclTest, MessageBoxButtonsAndAnswers) {
     BuildProgram();
     struct Case {
         int flags;
-        int press;     // 0: the default button
+        int press;  // 0: the default button
         int expected;
     };
     const Case cases[] = {

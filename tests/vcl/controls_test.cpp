@@ -175,7 +175,8 @@ TEST_F(VclTest, JapaneseFacesAreDrawnWithTheIpaFontsAtTheSameHeight) {
     EXPECT_EQ(headingFont.family(), "IPAPGothic");
     EXPECT_TRUE(headingFont.bold());
     // An auto-sized label is as wide as its text: 17 half-width cells.
-    EXPECT_EQ(fixed->Width(), QFontMetrics(fixed->Widget()->font()).horizontalAdvance(fixed->Widget()->property("text").toString()));
+    EXPECT_EQ(fixed->Width(),
+              QFontMetrics(fixed->Widget()->font()).horizontalAdvance(fixed->Widget()->property("text").toString()));
     EXPECT_GT(fixed->Width(), 0);
 }
 

@@ -145,8 +145,7 @@ TEST_F(VclTest, SettingTheSameCaptionLeavesQtAlone) {
          [](TestForm* f) { return static_cast<QGroupBox*>(f->GroupBox1->Widget())->title(); },
          [](TestForm* f) { static_cast<QGroupBox*>(f->GroupBox1->Widget())->setTitle("x"); }},
         {"form", [](TestForm* f) { f->SetCaption(f->Caption()); },
-         [](TestForm* f) { return f->Widget()->windowTitle(); },
-         [](TestForm* f) { f->Widget()->setWindowTitle("x"); }},
+         [](TestForm* f) { return f->Widget()->windowTitle(); }, [](TestForm* f) { f->Widget()->setWindowTitle("x"); }},
     };
     for (const CaptionCase& c : cases) {
         c.tamper(A);
