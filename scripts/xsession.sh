@@ -19,6 +19,12 @@
 #                             runtime folders inside DIR (DIR/config,
 #                             DIR/runtime), Japanese regional settings when the
 #                             locale is there, and Qt on the X display.
+#   xsession_test_begin NAME  for a test script: a scratch folder $TMP and
+#                             VORN_PID (the program, killed at exit when set);
+#                             at exit the X session stops and $TMP goes.
+#                             `fail MESSAGE` then shows the program's output
+#                             ($TMP/vorn.log) and leaves it and a screenshot
+#                             in the current folder as NAME-fail.log/.png.
 
 XS_DIR=
 XS_XVFB_PID=
@@ -182,4 +188,36 @@ xsession_private_user() {
     unset LC_ALL LANGUAGE
   fi
   unset QT_QPA_PLATFORM
+}
+
+xsession_test_begin() {
+  XS_TEST_NAME=$1
+  XS_RESULTS_DIR=$PWD
+  TMP=$(mktemp -d "${TMPDIR:-/tmp}/vorn-$1.XXXXXX")
+  VORN_PID=
+  trap _xs_test_cleanup EXIT
+  trap 'exit 130' INT TERM HUP
+}
+
+_xs_test_cleanup() {
+  if [ -n "$VORN_PID" ]; then
+    kill -KILL "$VORN_PID" 2>/dev/null || true
+    wait "$VORN_PID" 2>/dev/null || true
+  fi
+  xsession_stop
+  rm -rf "$TMP"
+}
+
+fail() {
+  local out=$XS_RESULTS_DIR/$XS_TEST_NAME-fail
+  echo "$XS_TEST_NAME: FAIL: $*" >&2
+  if [ -s "$TMP/vorn.log" ]; then
+    echo "--- program output ---" >&2
+    tail -n 40 "$TMP/vorn.log" >&2
+    cp "$TMP/vorn.log" "$out.log" 2>/dev/null || true
+  fi
+  if [ -n "${DISPLAY:-}" ] && import -window root "$out.png" 2>/dev/null; then
+    echo "screen at the failure: $out.png" >&2
+  fi
+  exit 1
 }

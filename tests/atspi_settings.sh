@@ -37,34 +37,7 @@ if ! /usr/bin/python3 -c 'import gi; gi.require_version("Atspi", "2.0")' 2>/dev/
   say "SKIP: Debian's python3-gi and gir1.2-atspi-2.0 are missing"
   exit 77
 fi
-RESULTS_DIR=$PWD
-
-TMP=$(mktemp -d "${TMPDIR:-/tmp}/vorn-atspi.XXXXXX")
-VORN_PID=
-
-cleanup() {
-  if [ -n "$VORN_PID" ]; then
-    kill -KILL "$VORN_PID" 2>/dev/null || true
-    wait "$VORN_PID" 2>/dev/null || true
-  fi
-  xsession_stop
-  rm -rf "$TMP"
-}
-trap cleanup EXIT
-trap 'exit 130' INT TERM HUP
-
-fail() {
-  echo "atspi_settings: FAIL: $*" >&2
-  if [ -s "$TMP/vorn.log" ]; then
-    echo "--- program output ---" >&2
-    tail -n 40 "$TMP/vorn.log" >&2
-    cp "$TMP/vorn.log" "$RESULTS_DIR/atspi_settings-fail.log" 2>/dev/null || true
-  fi
-  if [ -n "${DISPLAY:-}" ] && import -window root "$RESULTS_DIR/atspi_settings-fail.png" 2>/dev/null; then
-    echo "screen at the failure: $RESULTS_DIR/atspi_settings-fail.png" >&2
-  fi
-  exit 1
-}
+xsession_test_begin atspi_settings
 
 mkdir -p "$TMP/home" "$TMP/work"
 export HOME=$TMP/home

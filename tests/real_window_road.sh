@@ -35,33 +35,7 @@ if [ -z "$VORN" ] || [ ! -x "$VORN" ]; then
   echo "real_window_road: FAIL: no executable program at '$1'" >&2
   exit 1
 fi
-RESULTS_DIR=$PWD
-TMP=$(mktemp -d "${TMPDIR:-/tmp}/vorn-road.XXXXXX")
-VORN_PID=
-
-cleanup() {
-  if [ -n "$VORN_PID" ]; then
-    kill -KILL "$VORN_PID" 2>/dev/null || true
-    wait "$VORN_PID" 2>/dev/null || true
-  fi
-  xsession_stop
-  rm -rf "$TMP"
-}
-trap cleanup EXIT
-trap 'exit 130' INT TERM HUP
-
-fail() {
-  echo "real_window_road: FAIL: $*" >&2
-  if [ -s "$TMP/vorn.log" ]; then
-    echo "--- program output ---" >&2
-    tail -n 40 "$TMP/vorn.log" >&2
-    cp "$TMP/vorn.log" "$RESULTS_DIR/real_window_road-fail.log" 2>/dev/null || true
-  fi
-  if [ -n "${DISPLAY:-}" ] && import -window root "$RESULTS_DIR/real_window_road-fail.png" 2>/dev/null; then
-    echo "screen at the failure: $RESULTS_DIR/real_window_road-fail.png" >&2
-  fi
-  exit 1
-}
+xsession_test_begin real_window_road
 
 mkdir -p "$TMP/home"
 export HOME=$TMP/home

@@ -29,35 +29,8 @@ if [ -z "$VORN" ] || [ ! -x "$VORN" ]; then
   echo "real_window_smoke: FAIL: no executable program at '$1'" >&2
   exit 1
 fi
-RESULTS_DIR=$PWD
-
-TMP=$(mktemp -d "${TMPDIR:-/tmp}/vorn-smoke.XXXXXX")
-VORN_PID=
+xsession_test_begin real_window_smoke
 SHOT=$TMP/shot.png
-
-cleanup() {
-  if [ -n "$VORN_PID" ]; then
-    kill -KILL "$VORN_PID" 2>/dev/null || true
-    wait "$VORN_PID" 2>/dev/null || true
-  fi
-  xsession_stop
-  rm -rf "$TMP"
-}
-trap cleanup EXIT
-trap 'exit 130' INT TERM HUP
-
-fail() {
-  echo "real_window_smoke: FAIL: $*" >&2
-  if [ -s "$TMP/vorn.log" ]; then
-    echo "--- program output ---" >&2
-    tail -n 40 "$TMP/vorn.log" >&2
-    cp "$TMP/vorn.log" "$RESULTS_DIR/real_window_smoke-fail.log" 2>/dev/null || true
-  fi
-  if [ -n "${DISPLAY:-}" ] && import -window root "$RESULTS_DIR/real_window_smoke-fail.png" 2>/dev/null; then
-    echo "screen at the failure: $RESULTS_DIR/real_window_smoke-fail.png" >&2
-  fi
-  exit 1
-}
 
 # A fresh user: settings, runtime files and caches all inside $TMP.
 mkdir -p "$TMP/home" "$TMP/work"
