@@ -1,0 +1,67 @@
+#!/usr/bin/env bash
+# Instructions vorn and the Japanese bare Qt window execute from exec until
+# their window has shown, counted by callgrind: unlike a timed start, the
+# count barely moves with the machine's load, so it shows what a change to
+# start-up saves even on a busy machine.
+#
+#   bench/startup_instructions.sh [--vorn-only]
+#
+# Each program runs once under callgrind on a virtual X display with a window
+# manager (Xvfb + openbox); vorn in a scratch folder with a full data file
+# (512 events) and a fresh settings folder. One second after its window is
+# mapped (so the first paints are in), the count is dumped and the program
+# ends. It prints both totals and their ratio (the start-up goal is 1.15 of
+# the bare window's), and leaves the profiles in $OUT (default a scratch
+# folder, removed) for callgrind_annotate.
+set -euo pipefail
+
+ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+BUILD_DIR=${VORN_BUILD_DIR:-$ROOT/build}
+VORN_ONLY=0
+[[ ${1:-} == --vorn-only ]] && VORN_ONLY=1
+
+"$ROOT/scripts/setup.sh"
+"$ROOT/scripts/build.sh" vorn bare_qt_window >/dev/null
+command -v valgrind >/dev/null || { echo "startup_instructions: valgrind is missing" >&2; exit 1; }
+
+# shellcheck source=../scripts/xsession.sh
+source "$ROOT/scripts/xsession.sh"
+TMP=$(mktemp -d "${TMPDIR:-/tmp}/vorn-instr.XXXXXX")
+OUT=${OUT:-$TMP/profiles}
+mkdir -p "$OUT" "$TMP/work"
+cleanup() { xsession_stop; rm -rf "$TMP"; }
+trap cleanup EXIT
+trap 'exit 130' INT TERM HUP
+
+"$ROOT/scripts/sample-data.sh" "$TMP/work/Vorn.dat"
+xsession_private_user "$TMP"
+xsession_start
+
+# Runs one program under callgrind; prints its instruction total.
+count() {
+  local name=$1 title=$2
+  shift 2
+  local out="$OUT/callgrind.$name"
+  (cd "$TMP/work" && exec valgrind --tool=callgrind --callgrind-out-file="$out.%p" "$@") \
+    >"$TMP/$name.log" 2>&1 </dev/null &
+  local pid=$!
+  xsession_find_window "$title" 120 >/dev/null || {
+    echo "startup_instructions: $name showed no window" >&2
+    cat "$TMP/$name.log" >&2
+    return 1
+  }
+  sleep 1
+  kill -TERM "$pid"
+  wait "$pid" 2>/dev/null || true
+  local files=("$out".*)
+  local file=${files[0]}
+  [[ -e $file ]] || { echo "startup_instructions: no profile for $name" >&2; return 1; }
+  awk '/^(summary|totals):/ { print $2; exit }' "$file"
+}
+
+vorn=$(count vorn 'Vorn for Windows  Ver 1.60  Tessal Soft.' "$BUILD_DIR/vorn")
+echo "vorn           $vorn instructions"
+((VORN_ONLY)) && exit 0
+bare=$(count bare_japanese 'Bare Qt window (Japanese)' "$BUILD_DIR/bench/bare_qt_window" --japanese)
+echo "bare_japanese  $bare instructions"
+awk -v a="$vorn" -v b="$bare" 'BEGIN { printf "vorn / bare_japanese  %.2f   (goal: 1.15)\n", a / b }'
