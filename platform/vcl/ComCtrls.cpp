@@ -255,20 +255,27 @@ private:
 
 // ---- TDateTimePicker ----------------------------------------------------------
 
-TDateTimePicker::TDateTimePicker(TWinControl* parent)
-    : TWinControl(parent, new PickerWidget(this, parent->ClientWidget())) {
-    PickerWidget* const w = picker();
+TDateTimePicker::TDateTimePicker(TWinControl* parent) : TWinControl(parent) {
+    value_ = Now();
+    FinishCreate();
+}
+
+QWidget* TDateTimePicker::CreateWidget(QWidget* parent) {
+    auto* w = new PickerWidget(this, parent);
     w->setTimeSpec(Qt::UTC);
     w->setDateTimeRange(QDateTime(kFirstDay, QTime(0, 0), Qt::UTC),
                         QDateTime(kLastDay, QTime(23, 59, 59, 999), Qt::UTC));
     w->setKeyboardTracking(true);
     w->setCorrectionMode(QAbstractSpinBox::CorrectToNearestValue);
-    value_ = Now();
-    ApplyKind();
     // Every change on screen (steps, digits, the calendar, an assistive
     // tool) ends here; code's own changes are blocked.
     QObject::connect(w, &QDateTimeEdit::dateTimeChanged, [this](const QDateTime&) { UserEdited(); });
-    FinishCreate();
+    return w;
+}
+
+void TDateTimePicker::ShowModel() {
+    TWinControl::ShowModel();
+    ApplyKind();
 }
 
 PickerWidget* TDateTimePicker::picker() const { return static_cast<PickerWidget*>(widget_); }
@@ -280,6 +287,7 @@ void TDateTimePicker::SetKind(TDateTimeKind kind) {
 }
 
 void TDateTimePicker::ApplyKind() {
+    if (!widget_) return;
     QSignalBlocker block(picker());
     if (kind_ == dtkDate) {
         picker()->setDisplayFormat(QtDateFormat(GetRegionalSettings().LongDateFormat));
@@ -292,6 +300,7 @@ void TDateTimePicker::ApplyKind() {
 }
 
 void TDateTimePicker::ApplyValue() {
+    if (!widget_) return;
     Word y, mo, d, h, mi, s, ms;
     DecodeDate(value_, y, mo, d);
     DecodeTime(value_, h, mi, s, ms);
@@ -303,7 +312,9 @@ void TDateTimePicker::ApplyValue() {
     picker()->FitText();
 }
 
-void TDateTimePicker::TextMetricsChanged() { picker()->FitText(); }
+void TDateTimePicker::TextMetricsChanged() {
+    if (widget_) picker()->FitText();
+}
 
 void TDateTimePicker::SetDateTime(TDateTime value) {
     if (value == value_) return;
@@ -340,7 +351,7 @@ void TDateTimePicker::UserEdited() {
 
 // ---- TUpDown ----------------------------------------------------------------
 
-TUpDown::TUpDown(TWinControl* parent) : TWinControl(parent, new UpDownWidget(this, parent->ClientWidget())) {
+TUpDown::TUpDown(TWinControl* parent) : TWinControl(parent) {
     static const bool factoryInstalled = [] {
         QAccessible::installFactory(UpDownAccessibleFactory);
         return true;
@@ -354,17 +365,29 @@ TUpDown::TUpDown(TWinControl* parent) : TWinControl(parent, new UpDownWidget(thi
 // and Qt drops it from the box's filters then.
 TUpDown::~TUpDown() = default;
 
+QWidget* TUpDown::CreateWidget(QWidget* parent) { return new UpDownWidget(this, parent); }
+
+void TUpDown::ShowModel() {
+    TWinControl::ShowModel();
+    HookBox();
+}
+
+void TUpDown::HookBox() {
+    if (!associate_ || !widget_) return;
+    if (!keyFilter_) keyFilter_ = new UpDownKeys(this, widget_);
+    associate_->Widget()->installEventFilter(keyFilter_);
+}
+
 void TUpDown::Unhook() {
-    if (associate_ && associate_->Widget() && keyFilter_) associate_->Widget()->removeEventFilter(keyFilter_);
+    if (associate_ && associate_->HandleAllocated() && keyFilter_) associate_->Widget()->removeEventFilter(keyFilter_);
 }
 
 void TUpDown::SetAssociate(TEdit* edit) {
     if (edit == associate_) return;
     Unhook();
     associate_ = edit;
-    if (!associate_ || !associate_->Widget()) return;
-    if (!keyFilter_) keyFilter_ = new UpDownKeys(this, widget_);
-    associate_->Widget()->installEventFilter(keyFilter_);
+    if (!associate_) return;
+    HookBox();
     WriteBox();
 }
 

@@ -49,6 +49,8 @@ public:
     void UserEdited();
 
 protected:
+    QWidget* CreateWidget(QWidget* parent) override;
+    void ShowModel() override;
     void TextMetricsChanged() override;
 
 private:
@@ -98,8 +100,14 @@ public:
     // The number the box holds, else Position.
     int CurrentValue() const;
 
+protected:
+    QWidget* CreateWidget(QWidget* parent) override;
+    void ShowModel() override;
+
 private:
     void WriteBox();
+    // Up and Down in the box step it.
+    void HookBox();
     void Unhook();
 
     TEdit* associate_ = nullptr;

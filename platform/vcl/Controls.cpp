@@ -1,10 +1,12 @@
 // The control tree: ownership, geometry, fonts, hints, focus and tab order.
-// The model's fields are the truth; every setter pushes its change to the
-// widget at once.
+// The model's fields are the truth. A form's widgets are built when it is
+// first shown (or something needs the Qt side), and then show the whole
+// model; from then on every setter pushes its change to the widget at once.
 #include "platform/vcl/Controls.h"
 
 #include <QHash>
 #include <QPainter>
+#include <QSignalBlocker>
 
 #include <algorithm>
 
@@ -92,25 +94,27 @@ void TComponent::DestroyComponents() {
 
 // ---- TControl ---------------------------------------------------------------
 
-TControl::TControl(TWinControl* parent, QWidget* widget) : TComponent(parent), parent_(parent), widget_(widget) {
+namespace {
+std::uint64_t NextSerial() {
+    static std::uint64_t next = 0;
+    return next++;
+}
+}  // namespace
+
+TControl::TControl(TWinControl* parent) : TComponent(parent), parent_(parent), serial_(NextSerial()) {
     if (parent_) {
         font_ = parent_->font_;
         parent_->AddChild(this);
     }
-    if (widget_) RegisterWidget(widget_, this);
 }
 
-TControl::TControl(TComponent* owner, QWidget* widget) : TComponent(owner), widget_(widget) {
-    if (widget_) RegisterWidget(widget_, this);
-}
+TControl::TControl(TComponent* owner) : TComponent(owner), serial_(NextSerial()) {}
 
 TControl::~TControl() {
     if (widget_) UnregisterWidget(widget_);
     TControl* top = this;
     while (top->parent_) top = top->parent_;
-    if (auto* form = dynamic_cast<TForm*>(top)) {
-        if (form->activeControl_ == this) form->activeControl_ = nullptr;
-    }
+    if (auto* form = dynamic_cast<TForm*>(top)) form->ControlGone(this);
     if (parent_) parent_->RemoveChild(this);
     delete widget_;
 }
@@ -130,10 +134,62 @@ TForm* TControl::ParentForm() const {
     return dynamic_cast<TForm*>(const_cast<TControl*>(top));
 }
 
+QWidget* TControl::Widget() {
+    HandleNeeded();
+    return widget_;
+}
+
+void TControl::HandleNeeded() {
+    if (widget_) return;
+    // Built a whole form at a time: a widget needs its parent's, and its
+    // siblings' for the tab order.
+    TControl* root = this;
+    while (root->parent_ && !root->parent_->widget_) root = root->parent_;
+    root->BuildWidgets();
+}
+
+void TControl::BuildWidgets() {
+    std::vector<TControl*> tree;
+    std::vector<TControl*> pending{this};
+    while (!pending.empty()) {
+        TControl* c = pending.back();
+        pending.pop_back();
+        if (!c->widget_) tree.push_back(c);
+        if (auto* container = dynamic_cast<TWinControl*>(c))
+            pending.insert(pending.end(), container->controls_.begin(), container->controls_.end());
+    }
+    // In the order the controls were created, as if each had made its
+    // widget then: Qt stacks siblings and chains the focus in that order.
+    std::sort(tree.begin(), tree.end(), [](const TControl* a, const TControl* b) { return a->serial_ < b->serial_; });
+    for (TControl* c : tree) {
+        c->widget_ = c->CreateWidget(c->parent_ ? c->parent_->ClientWidget() : nullptr);
+        RegisterWidget(c->widget_, c);
+    }
+    for (TControl* c : tree) {
+        const QSignalBlocker block(c->widget_);
+        c->ShowModel();
+    }
+    for (TControl* c : tree) {
+        if (auto* container = dynamic_cast<TWinControl*>(c)) container->ApplyTabOrder();
+    }
+    if (parent_) parent_->ApplyTabOrder();
+    if (auto* form = dynamic_cast<TForm*>(this)) form->ShowFocus();
+}
+
 void TControl::FinishCreate() {
     created_ = true;
-    if (!widget_) return;
-    ApplyFont();
+    TextMetricsChanged();
+    ApplyGeometry();
+    if (widget_) {
+        const QSignalBlocker block(widget_);
+        ShowModel();
+    } else if (parent_ && parent_->widget_) {
+        BuildWidgets();
+    }
+}
+
+void TControl::ShowModel() {
+    ShowFont();
     ApplyHint();
     ApplyGeometry();
     widget_->setEnabled(enabled_);
@@ -214,8 +270,10 @@ void TControl::SetFont(const TFont& font) {
     ApplyFont();
 }
 
+void TControl::ShowFont() { widget_->setFont(ToQFont(font_.Name, font_.Height, font_.Bold)); }
+
 void TControl::ApplyFont() {
-    if (widget_) widget_->setFont(ToQFont(font_.Name, font_.Height, font_.Bold));
+    if (widget_) ShowFont();
     TextMetricsChanged();
     if (auto* self = dynamic_cast<TWinControl*>(this)) {
         for (TControl* child : self->controls_) {
@@ -228,14 +286,20 @@ void TControl::ApplyFont() {
 
 // ---- TWinControl ------------------------------------------------------------
 
-TWinControl::TWinControl(TWinControl* parent, QWidget* widget) : TControl(parent, widget) {
+TWinControl::TWinControl(TWinControl* parent) : TControl(parent) {
     if (parent_) {
         parent_->tabList_.push_back(this);
         tabOrder_ = static_cast<int>(parent_->tabList_.size()) - 1;
     }
 }
 
-TWinControl::TWinControl(TComponent* owner, QWidget* widget) : TControl(owner, widget) {}
+TWinControl::TWinControl(TComponent* owner) : TControl(owner) {}
+
+void TWinControl::ShowModel() {
+    TControl::ShowModel();
+    // Without a tab stop the control still takes the focus when clicked.
+    if (!tabStop_ && widget_->focusPolicy() != Qt::NoFocus) widget_->setFocusPolicy(Qt::ClickFocus);
+}
 
 TWinControl::~TWinControl() {
     // Children go first, while this control's widget still stands.
@@ -291,9 +355,16 @@ bool TWinControl::Focused() const {
 }
 
 void TWinControl::SetFocus() {
+    // A form not built yet keeps it for when it is.
+    TForm* form = ParentForm();
+    if (form && !form->widget_) {
+        form->focusControl_ = this;
+        return;
+    }
+    HandleNeeded();
     // In a window that is not active Qt keeps it as the window's focus, given
     // when the window becomes active.
-    if (widget_) widget_->setFocus(Qt::OtherFocusReason);
+    widget_->setFocus(Qt::OtherFocusReason);
 }
 
 void TWinControl::RealignChildren() {

@@ -4,6 +4,7 @@
 // Qt header, so the windows' units build without Qt's headers.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <utility>
@@ -150,36 +151,54 @@ public:
 
     TNotifyEvent OnClick;
 
-    // The Qt widget that draws this control (null before it exists). For the
-    // stand-in and tests only.
-    QWidget* Widget() const { return widget_; }
+    // The Qt widget that draws this control. A control has none until its
+    // form is first shown or something needs the Qt side; asking for it
+    // builds the widgets of the whole form then. For the stand-in and tests
+    // only.
+    QWidget* Widget();
+    // True when the control has its widget (read without building it).
+    bool HandleAllocated() const { return widget_ != nullptr; }
+    // Builds the widgets of the control's form, if they are not built yet.
+    void HandleNeeded();
     // The control a widget (or the nearest of its ancestors) draws; null for
     // widgets that are not ours. For the stand-in and tests only.
     static TControl* FromWidget(const QWidget* widget);
 
-    // True once FinishCreate has run: the widget shows the model.
+    // True once FinishCreate has run: the model is whole, and the widget
+    // (whenever it is built) shows it.
     bool Created() const { return created_; }
 
 protected:
-    // `parent` is the owner too; null only for forms. The constructors only
-    // take the widget: they call no virtual function, which could not reach
-    // the subclass yet.
-    TControl(TWinControl* parent, QWidget* widget);
+    // `parent` is the owner too; null only for forms. The constructors call
+    // no virtual function, which could not reach the subclass yet.
+    explicit TControl(TWinControl* parent);
     // For forms: owned by `owner`, with no parent.
-    TControl(TComponent* owner, QWidget* widget);
-    // The second step of creation: pushes the whole model (font, text
-    // metrics, hint, geometry, enabled and visible states) to the widget,
-    // with the subclass's overrides in place. Every control class calls it
-    // as the last statement of its constructor; a class derived from a
-    // concrete control that overrides one of the virtual functions below
-    // calls it again at the end of its own (it may run any number of times).
+    explicit TControl(TComponent* owner);
+    // The second step of creation, with the subclass's overrides in place:
+    // works out what the model derives from its font and place (a label's
+    // size, an aligned bar's bounds) and, on a form already built, builds the
+    // control's widget. Every control class calls it as the last statement of
+    // its constructor; a class derived from a concrete control that overrides
+    // one of the virtual functions below calls it again at the end of its own
+    // (it may run any number of times).
     void FinishCreate();
-    // Pushes geometry, visibility, enabled state, font and hint to Qt.
+
+    // Makes the widget of a control of this class as a child of `parent`
+    // (null for a form), with its signals connected. Called once, by the
+    // building step only.
+    virtual QWidget* CreateWidget(QWidget* parent) = 0;
+    // Shows the whole model in the widget just built; its signals are
+    // blocked meanwhile. Overrides show their own state after the base's.
+    virtual void ShowModel();
+
+    // Each of these updates the widget, when there is one, from the model.
     virtual void ApplyGeometry();
     void ApplyFont();
     void ApplyHint();
+    // Gives the widget the control's font.
+    virtual void ShowFont();
     // The font or text changed: controls that size themselves to their text
-    // do so here.
+    // do so here (in the model, whether or not the widget is built).
     virtual void TextMetricsChanged() {}
     // The parent's client area changed size (aligned controls follow it).
     virtual void ParentClientResized() {}
@@ -188,6 +207,7 @@ protected:
     // A concrete control reaches its widget through a typed accessor of its
     // own, declared private with the Qt class forward-declared and defined in
     // its .cpp (`QLabel* TLabel::label() const`), not by a cast at each use.
+    // Null until the widgets are built.
     QWidget* widget_ = nullptr;
     int left_ = 0, top_ = 0, width_ = 0, height_ = 0;
     bool visible_ = true;
@@ -196,6 +216,13 @@ protected:
     TFont font_;
     bool parentFont_ = true;
     bool created_ = false;
+
+private:
+    // The one place widgets come into being: for this control and every
+    // control under it that has none.
+    void BuildWidgets();
+
+    std::uint64_t serial_;  // creation order, which the widgets are built in
 
     friend class TWinControl;
 };
@@ -216,12 +243,13 @@ public:
     virtual int ClientWidth() const { return width_; }
     virtual int ClientHeight() const { return height_; }
     // Child widgets are placed on this widget (a group box's or form's client
-    // area).
+    // area); null before the widgets are built.
     virtual QWidget* ClientWidget() const { return widget_; }
 
 protected:
-    TWinControl(TWinControl* parent, QWidget* widget);
-    TWinControl(TComponent* owner, QWidget* widget);
+    explicit TWinControl(TWinControl* parent);
+    explicit TWinControl(TComponent* owner);
+    void ShowModel() override;
     void AddChild(TControl* c);
     void RemoveChild(TControl* c);
     void ApplyTabOrder();

@@ -9,13 +9,23 @@ using namespace vcl_qt;
 
 // ---- TPanel -----------------------------------------------------------------
 
-TPanel::TPanel(TWinControl* parent) : TWinControl(parent, new PanelWidget(parent->ClientWidget())) {
+TPanel::TPanel(TWinControl* parent) : TWinControl(parent) {
     tabStop_ = false;
+    FinishCreate();
+}
+
+QWidget* TPanel::CreateWidget(QWidget* parent) {
+    auto* frame = new PanelWidget(parent);
     // A panel is a backdrop: controls of its parent that stand over it must
     // stay on top and keep their clicks, whichever was created first.
-    widget_->lower();
+    frame->lower();
+    return frame;
+}
+
+void TPanel::ShowModel() {
+    TWinControl::ShowModel();
     ApplyBevels();
-    FinishCreate();
+    if (!caption_.IsEmpty()) frame()->SetCaption(ToQt(caption_));
 }
 
 PanelWidget* TPanel::frame() const { return static_cast<PanelWidget*>(widget_); }
@@ -35,10 +45,11 @@ void TPanel::SetBevelOuter(TBevelCut b) {
 void TPanel::SetCaption(const AnsiString& caption) {
     if (caption == caption_) return;
     caption_ = caption;
-    frame()->SetCaption(ToQt(caption_));
+    if (widget_) frame()->SetCaption(ToQt(caption_));
 }
 
 void TPanel::ApplyBevels() {
+    if (!widget_) return;
     PanelWidget* const frame = this->frame();
     const int bevels = (bevelOuter_ != bvNone) + (bevelInner_ != bvNone);
     if (bevels == 0) {
@@ -53,15 +64,18 @@ void TPanel::ApplyBevels() {
 
 // ---- TStatusBar -------------------------------------------------------------
 
-TStatusBar::TStatusBar(TWinControl* parent) : TWinControl(parent, new QStatusBar(parent->ClientWidget())) {
-    bar()->setSizeGripEnabled(false);
-    widget_->setFocusPolicy(Qt::NoFocus);
+TStatusBar::TStatusBar(TWinControl* parent) : TWinControl(parent) {
     tabStop_ = false;
     height_ = 19;
     FinishCreate();
 }
 
-QStatusBar* TStatusBar::bar() const { return static_cast<QStatusBar*>(widget_); }
+QWidget* TStatusBar::CreateWidget(QWidget* parent) {
+    auto* bar = new QStatusBar(parent);
+    bar->setSizeGripEnabled(false);
+    bar->setFocusPolicy(Qt::NoFocus);
+    return bar;
+}
 
 void TStatusBar::ApplyGeometry() {
     // Bottom-aligned: whatever Left, Top and Width were set to, the bar spans

@@ -4,7 +4,6 @@
 #include "platform/Timer.h"
 #include "platform/vcl/Controls.h"
 
-class QStatusBar;
 namespace vcl_qt {
 class PanelWidget;
 }
@@ -24,6 +23,10 @@ public:
     const AnsiString& Caption() const { return caption_; }
     void SetCaption(const AnsiString& caption);
 
+protected:
+    QWidget* CreateWidget(QWidget* parent) override;
+    void ShowModel() override;
+
 private:
     vcl_qt::PanelWidget* frame() const;
     void ApplyBevels();
@@ -40,9 +43,7 @@ public:
     explicit TStatusBar(TWinControl* parent);
 
 protected:
+    QWidget* CreateWidget(QWidget* parent) override;
     void ApplyGeometry() override;
     void ParentClientResized() override;
-
-private:
-    QStatusBar* bar() const;
 };

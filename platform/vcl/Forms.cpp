@@ -192,6 +192,7 @@ public:
     void ShowWindow(OrderedWindow* w) override {
         TForm* f = AsForm(w);
         f->visible_ = true;
+        f->HandleNeeded();  // a form's widgets are built when it is first shown
         if (f->window_->isVisible()) return;
         f->window_->NoteShown();
         f->window_->show();
@@ -202,6 +203,7 @@ public:
     void HideWindow(OrderedWindow* w) override {
         TForm* f = AsForm(w);
         f->visible_ = false;
+        if (!f->window_) return;
         // Qt may hand the focus of a hidden window on to its next control; a
         // form gives it back to the control that had it when shown again.
         f->focusAtHide_ = nullptr;
@@ -215,7 +217,7 @@ public:
     void RaiseWindow(OrderedWindow* w) override {
         TForm* f = AsForm(w);
         QWidget* window = f->window_;
-        if (!window->isVisible()) return;
+        if (!window || !window->isVisible()) return;
         window->raise();
         window->activateWindow();
         if (f->activeControl_ && !window->focusWidget()) f->activeControl_->SetFocus();
@@ -287,16 +289,13 @@ void FormWindow::NoteShown() { placedAtNs_ = MonotonicNs(); }
 
 // ---- TForm ------------------------------------------------------------------
 
-TForm::TForm(TComponent* owner) : TWinControl(owner, nullptr) {
+TForm::TForm(TComponent* owner) : TWinControl(owner) {
     visible_ = false;
     tabStop_ = false;
     width_ = 320 + kFrameWidthAllowance;
     height_ = 240 + kFrameHeightAllowance;
+    // Text is measured from the start: the model sizes labels to their text.
     if (!QApplication::instance() && Application) Application->Initialize();
-    window_ = new FormWindow(this);
-    ApplyWindowFlags();
-    widget_ = window_;
-    RegisterWidget(widget_, this);
     FinishCreate();
 }
 
@@ -306,13 +305,39 @@ TForm::~TForm() {
     DestroyComponents();
 }
 
+QWidget* TForm::CreateWidget(QWidget*) {
+    window_ = new FormWindow(this);
+    return window_;
+}
+
+void TForm::ShowModel() {
+    ApplyWindowFlags();
+    ApplyCaption();
+    TWinControl::ShowModel();
+}
+
+void TForm::ShowFocus() {
+    if (focusControl_) focusControl_->SetFocus();
+    focusControl_ = nullptr;
+}
+
+void TForm::ControlGone(const TControl* c) {
+    if (activeControl_ == c) activeControl_ = nullptr;
+    if (focusAtHide_ == c) focusAtHide_ = nullptr;
+    if (focusControl_ == c) focusControl_ = nullptr;
+}
+
 int TForm::FrameWidth() const { return borderStyle_ == bsNone ? 0 : kFrameWidthAllowance; }
 int TForm::FrameHeight() const { return borderStyle_ == bsNone ? 0 : kFrameHeightAllowance; }
 
 void TForm::SetCaption(const AnsiString& caption) {
     if (caption == caption_) return;
     caption_ = caption;
-    window_->setWindowTitle(ToQt(caption_));
+    ApplyCaption();
+}
+
+void TForm::ApplyCaption() {
+    if (window_) window_->setWindowTitle(ToQt(caption_));
 }
 
 int TForm::ClientWidth() const { return std::max(0, width_ - FrameWidth()); }
@@ -323,13 +348,13 @@ void TForm::SetClientHeight(int h) { SetHeight(h + FrameHeight()); }
 void TForm::SetLeft(int v) {
     left_ = v;
     positioned_ = true;
-    window_->PlaceFrame(QPoint(left_, top_));
+    if (window_) window_->PlaceFrame(QPoint(left_, top_));
 }
 
 void TForm::SetTop(int v) {
     top_ = v;
     positioned_ = true;
-    window_->PlaceFrame(QPoint(left_, top_));
+    if (window_) window_->PlaceFrame(QPoint(left_, top_));
 }
 
 void TForm::SetWidth(int v) {
@@ -345,14 +370,13 @@ void TForm::SetHeight(int v) {
 }
 
 void TForm::ApplyGeometry() {
-    if (!window_) return;
-    if (positioned_) window_->PlaceFrame(QPoint(left_, top_));
+    if (window_ && positioned_) window_->PlaceFrame(QPoint(left_, top_));
     ApplyClientSize();
 }
 
 void TForm::ApplyClientSize() {
     // The user cannot resize: the program's layouts are fixed in pixels.
-    window_->setFixedSize(ClientWidth(), ClientHeight());
+    if (window_) window_->setFixedSize(ClientWidth(), ClientHeight());
     RealignChildren();
 }
 
@@ -373,6 +397,7 @@ void TForm::SetBorderStyle(TFormBorderStyle s) {
 }
 
 void TForm::ApplyWindowFlags() {
+    if (!window_) return;
     Qt::WindowFlags flags;
     switch (borderStyle_) {
     case bsNone: flags = Qt::Window | Qt::FramelessWindowHint; break;
@@ -397,7 +422,8 @@ void TForm::ApplyWindowFlags() {
 void TForm::SetVisible(bool v) {
     if (!Application) {
         visible_ = v;
-        window_->setVisible(v);
+        if (v) HandleNeeded();
+        if (window_) window_->setVisible(v);
         return;
     }
     // Show on a shown form still brings it to the front and activates it.
@@ -414,6 +440,7 @@ void TForm::SetShowHint(bool v) {
 }
 
 TWinControl* TForm::ActiveControl() const {
+    if (!window_) return focusControl_ ? focusControl_ : activeControl_;
     if (QWidget* focus = window_->focusWidget()) {
         if (auto* c = dynamic_cast<TWinControl*>(TControl::FromWidget(focus))) {
             if (c != this) return c;
@@ -611,7 +638,7 @@ void TApplication::ShowException(const Exception& e) { MessageBox(e.Message, Tit
 int TApplication::MessageBox(const AnsiString& text, const AnsiString& caption, int flags) {
     if (!QApplication::instance()) Initialize();
     TForm* ownerForm = ActiveForm() ? ActiveForm() : mainForm_;
-    QWidget* owner = ownerForm && ownerForm->window_->isVisible() ? ownerForm->window_ : nullptr;
+    QWidget* owner = ownerForm && ownerForm->window_ && ownerForm->window_->isVisible() ? ownerForm->window_ : nullptr;
 
     QMessageBox box(owner);
     box.setWindowTitle(ToQt(caption));

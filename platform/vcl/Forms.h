@@ -74,6 +74,10 @@ public:
     TKeyEvent OnKeyDown;
     TKeyEvent OnKeyUp;
 
+protected:
+    QWidget* CreateWidget(QWidget* parent) override;
+    void ShowModel() override;
+
 private:
     int FrameWidth() const;
     int FrameHeight() const;
@@ -81,21 +85,29 @@ private:
     void ApplyClientSize();
     void ApplyWindowFlags();
     void ApplyGeometry() override;
+    void ApplyCaption();
     // The user moved the window (the window system reports its frame).
     void MovedBySystem(int left, int top);
+    // The widgets were just built: the control given the focus meanwhile
+    // takes it.
+    void ShowFocus();
+    // A control of the form is being destroyed: the form forgets it.
+    void ControlGone(const TControl* c);
 
     AnsiString caption_;
     TFormBorderStyle borderStyle_ = bsSizeable;
     bool keyPreview_ = false;
     bool showHint_ = false;
     TWinControl* activeControl_ = nullptr;
-    TWinControl* focusAtHide_ = nullptr;  // the control that had the focus when hidden
-    bool positioned_ = false;             // Left or Top was set: the window system keeps out
+    TWinControl* focusAtHide_ = nullptr;   // the control that had the focus when hidden
+    TWinControl* focusControl_ = nullptr;  // given the focus before the widgets were built
+    bool positioned_ = false;              // Left or Top was set: the window system keeps out
     vcl_qt::FormWindow* window_ = nullptr;
 
     friend class TApplication;
     friend class AppPrivate;
     friend class TControl;
+    friend class TWinControl;
     friend class vcl_qt::FormWindow;
 };
 

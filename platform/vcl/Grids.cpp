@@ -198,10 +198,16 @@ private:
 
 using namespace vcl_qt;
 
-TStringGrid::TStringGrid(TWinControl* parent) : TWinControl(parent, new GridView(this, parent->ClientWidget())) {
-    GridView* const view = this->view();
-    model_ = new GridModel(this, view);
+TStringGrid::TStringGrid(TWinControl* parent) : TWinControl(parent) {
     cells_.resize(static_cast<std::size_t>(rowCount_ * colCount_));
+    FinishCreate();
+}
+
+TStringGrid::~TStringGrid() = default;
+
+QWidget* TStringGrid::CreateWidget(QWidget* parent) {
+    auto* const view = new GridView(this, parent);
+    model_ = new GridModel(this, view);
     // Hidden before the model arrives: a shown header measures its sections
     // then, in a bold face nothing else uses, which only costs start-up time.
     view->horizontalHeader()->hide();
@@ -222,8 +228,6 @@ TStringGrid::TStringGrid(TWinControl* parent) : TWinControl(parent, new GridView
     view->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     view->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
     view->setFocusPolicy(Qt::StrongFocus);
-    ApplyColumns();
-    ApplyRows();
     // Every way the selection moves (mouse, keys, an assistive tool's
     // selection) ends here.
     QObject::connect(view->selectionModel(), &QItemSelectionModel::currentRowChanged,
@@ -241,11 +245,16 @@ TStringGrid::TStringGrid(TWinControl* parent) : TWinControl(parent, new GridView
                          const int row = selected.indexes().first().row();
                          if (row != row_) UserSelectedRow(row);
                      });
-    ShowRow();
-    FinishCreate();
+    return view;
 }
 
-TStringGrid::~TStringGrid() = default;
+void TStringGrid::ShowModel() {
+    TWinControl::ShowModel();
+    ApplyColumns();
+    ApplyRows();
+    if (topRow_ > 0 && colCount_ > 0) view()->scrollTo(model_->index(topRow_, 0), QAbstractItemView::PositionAtTop);
+    ShowRow();
+}
 
 GridView* TStringGrid::view() const { return static_cast<GridView*>(widget_); }
 
@@ -258,7 +267,7 @@ void TStringGrid::SetColCount(int n) {
             cells[static_cast<std::size_t>(r * n + c)] = std::move(cells_[static_cast<std::size_t>(r * colCount_ + c)]);
     cells_ = std::move(cells);
     colCount_ = n;
-    model_->Reset();
+    if (model_) model_->Reset();
     ApplyColumns();
     ShowRow();
 }
@@ -268,7 +277,7 @@ void TStringGrid::SetRowCount(int n) {
     if (n == rowCount_) return;
     cells_.resize(static_cast<std::size_t>(n * colCount_));
     rowCount_ = n;
-    model_->Reset();
+    if (model_) model_->Reset();
     if (row_ >= rowCount_) row_ = std::max(0, rowCount_ - 1);
     ApplyRows();
     ShowRow();
@@ -287,12 +296,15 @@ void TStringGrid::SetDefaultRowHeight(int h) {
 }
 
 void TStringGrid::ApplyColumns() {
+    if (!widget_) return;
     // One pixel of each column is the gridline, as the library counts it.
     view()->horizontalHeader()->setDefaultSectionSize(defaultColWidth_ + 1);
     for (int c = 0; c < colCount_; ++c) view()->setColumnWidth(c, defaultColWidth_ + 1);
 }
 
-void TStringGrid::ApplyRows() { view()->verticalHeader()->setDefaultSectionSize(defaultRowHeight_ + 1); }
+void TStringGrid::ApplyRows() {
+    if (widget_) view()->verticalHeader()->setDefaultSectionSize(defaultRowHeight_ + 1);
+}
 
 AnsiString TStringGrid::Cells(int col, int row) const {
     if (col < 0 || col >= colCount_ || row < 0 || row >= rowCount_) return AnsiString();
@@ -304,13 +316,29 @@ void TStringGrid::SetCell(int col, int row, const AnsiString& text) {
     AnsiString& cell = cells_[static_cast<std::size_t>(row * colCount_ + col)];
     if (cell == text) return;
     cell = text;
-    model_->RowWritten(row);
+    if (model_) model_->RowWritten(row);
 }
 
-int TStringGrid::TopRow() const { return view()->rowAt(0) < 0 ? 0 : view()->rowAt(0); }
+int TStringGrid::TopRow() const {
+    if (!widget_) return topRow_;
+    return view()->rowAt(0) < 0 ? 0 : view()->rowAt(0);
+}
+
+int TStringGrid::RowsInView() const {
+    const int frame = QApplication::style()->pixelMetric(QStyle::PM_DefaultFrameWidth);
+    return std::max(1, (height_ - 2 * frame) / std::max(1, defaultRowHeight_ + 1));
+}
 
 void TStringGrid::ShowRow() {
     if (rowCount_ <= 0 || colCount_ <= 0) return;
+    if (!widget_) {
+        // As the view scrolls: only as far as it takes to show the row.
+        const int rows = RowsInView();
+        if (row_ < topRow_) topRow_ = row_;
+        else if (row_ >= topRow_ + rows) topRow_ = row_ - rows + 1;
+        topRow_ = std::clamp(topRow_, 0, std::max(0, rowCount_ - rows));
+        return;
+    }
     settingRow_ = true;
     const QModelIndex at = model_->index(row_, 0);
     view()->selectionModel()->setCurrentIndex(at, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);

@@ -52,7 +52,8 @@ public:
     // exception goes to the caller, as for every change made by code). The
     // row it already has, or one outside 0..RowCount-1, runs nothing.
     void SetRow(int row);
-    // The first row in view.
+    // The first row in view (before the grid is first shown, the one it will
+    // show first).
     int TopRow() const;
 
     TNotifyEvent OnDblClick;
@@ -62,17 +63,25 @@ public:
     void UserClickedRow(int row);
     void UserDoubleClicked();
 
+protected:
+    QWidget* CreateWidget(QWidget* parent) override;
+    void ShowModel() override;
+
 private:
     vcl_qt::GridView* view() const;
     void ApplyColumns();
     void ApplyRows();
+    // Selects the whole row and keeps it in view.
     void ShowRow();
+    // How many whole rows the grid shows.
+    int RowsInView() const;
 
     int colCount_ = 5;
     int rowCount_ = 5;
     int defaultColWidth_ = 64;
     int defaultRowHeight_ = 24;
     int row_ = 0;
+    int topRow_ = 0;  // kept while there is no view; the view's own after
     bool settingRow_ = false;
     std::vector<AnsiString> cells_;  // row-major: cells_[row * colCount_ + col]
     vcl_qt::GridModel* model_ = nullptr;

@@ -11,6 +11,7 @@
 #include <unordered_map>
 
 #include <QCheckBox>
+#include <QApplication>
 #include <QComboBox>
 #include <QValidator>
 #include <QFontMetricsF>
@@ -32,19 +33,6 @@
 using namespace vcl_qt;
 
 namespace {
-
-QLabel* NewLabel(TWinControl* parent) {
-    auto* label = new LabelWidget(parent->ClientWidget());
-    label->setTextFormat(Qt::PlainText);
-    return label;
-}
-
-QPushButton* NewButton(TWinControl* parent) {
-    auto* button = new QPushButton(parent->ClientWidget());
-    // Enter is the model's (focused button, then the form's Default button).
-    button->setAutoDefault(false);
-    return button;
-}
 
 // Widths of single characters per font. An auto-sized label takes the sum
 // of its characters' advances, as the library measures a caption, so that
@@ -83,6 +71,14 @@ bool NeedsLayout(const QString& text) {
     }
     return false;
 }
+
+// The size a plain-text label without margins asks for, laid out as Qt lays
+// out its text: measured from the font, with no widget needed.
+QSize LaidOutSize(const QFont& font, const QString& text) {
+    return QFontMetrics(font).boundingRect(QRect(0, 0, 2000, 2000), Qt::AlignLeft | Qt::TextExpandTabs, text).size();
+}
+
+QFont FontOf(const TFont& f) { return ToQFont(f.Name, f.Height, f.Bold); }
 
 }  // namespace
 
@@ -171,14 +167,26 @@ void LabelWidget::paintEvent(QPaintEvent* event) {
 
 }  // namespace vcl_qt
 
-TLabel::TLabel(TWinControl* parent) : TControl(parent, NewLabel(parent)) { FinishCreate(); }
+TLabel::TLabel(TWinControl* parent) : TControl(parent) { FinishCreate(); }
+
+QWidget* TLabel::CreateWidget(QWidget* parent) {
+    auto* label = new LabelWidget(parent);
+    label->setTextFormat(Qt::PlainText);
+    return label;
+}
+
+void TLabel::ShowModel() {
+    TControl::ShowModel();
+    label()->setText(ToQt(caption_));
+    ApplyRuns();
+}
 
 QLabel* TLabel::label() const { return static_cast<QLabel*>(widget_); }
 
 void TLabel::SetCaption(const AnsiString& caption) {
     if (caption == caption_) return;
     caption_ = caption;
-    label()->setText(ToQt(caption_));
+    if (widget_) label()->setText(ToQt(caption_));
     TextMetricsChanged();
 }
 
@@ -195,22 +203,28 @@ void TLabel::SetWidth(int v) {
     TextMetricsChanged();
 }
 
-void TLabel::TextMetricsChanged() {
-    if (!widget_) return;
-    const QString text = label()->text();
+bool TLabel::ApplyRuns() {
     const int room = autoSize_ ? designedWidth_ : width_;
     std::vector<LabelWidget::Run> runs;
-    if (room > 0) runs = FitRuns(widget_->font(), text, room);
-    if (autoSize_) {
-        const QSize size = NeedsLayout(text) ? widget_->sizeHint() : AdvancesFor(font_).Measure(text);
-        // A caption that misses the layout's width narrowly at our font keeps
-        // that width and is set closer, so that it does not run under the
-        // controls beside it; one far too long grows the label as usual.
-        width_ = runs.empty() ? size.width() : designedWidth_;
-        height_ = size.height();
-        ApplyGeometry();
-    }
-    static_cast<LabelWidget*>(widget_)->SetRuns(std::move(runs));
+    if (room > 0) runs = FitRuns(FontOf(font_), ToQt(caption_), room);
+    const bool fitted = !runs.empty();
+    if (widget_) static_cast<LabelWidget*>(widget_)->SetRuns(std::move(runs));
+    return fitted;
+}
+
+// Worked out from the font alone, so that the size is known (and read by the
+// program) before the label is first shown.
+void TLabel::TextMetricsChanged() {
+    const bool fitted = ApplyRuns();
+    if (!autoSize_) return;
+    const QString text = ToQt(caption_);
+    const QSize size = NeedsLayout(text) ? LaidOutSize(FontOf(font_), text) : AdvancesFor(font_).Measure(text);
+    // A caption that misses the layout's width narrowly at our font keeps
+    // that width and is set closer, so that it does not run under the
+    // controls beside it; one far too long grows the label as usual.
+    width_ = fitted ? designedWidth_ : size.width();
+    height_ = size.height();
+    ApplyGeometry();
 }
 
 // ---- Typed text ---------------------------------------------------------------
@@ -237,17 +251,26 @@ int Cp932Length(const QString& text) { return static_cast<int>(Utf8ToCp932(text.
 
 // ---- TEdit ------------------------------------------------------------------
 
-TEdit::TEdit(TWinControl* parent) : TWinControl(parent, new QLineEdit(parent->ClientWidget())) {
-    guard_ = new TextGuard(edit());
-    edit()->setValidator(guard_);
+TEdit::TEdit(TWinControl* parent) : TWinControl(parent) { FinishCreate(); }
+
+TEdit::~TEdit() = default;
+
+QWidget* TEdit::CreateWidget(QWidget* parent) {
+    auto* edit = new QLineEdit(parent);
+    guard_ = new TextGuard(edit);
+    edit->setValidator(guard_);
     // Every path that changes the text on screen (typing, paste, undo, an
     // assistive tool's text) emits textChanged; code's own changes are
     // blocked.
-    QObject::connect(edit(), &QLineEdit::textChanged, [this](const QString& text) { UserEdited(text); });
-    FinishCreate();
+    QObject::connect(edit, &QLineEdit::textChanged, [this](const QString& text) { UserEdited(text); });
+    return edit;
 }
 
-TEdit::~TEdit() = default;
+void TEdit::ShowModel() {
+    TWinControl::ShowModel();
+    guard_->maxBytes = maxLength_;
+    ShowText();
+}
 
 void TEdit::UserEdited(const QString& text) {
     if (maxLength_ > 0 && Cp932Length(text) > maxLength_) {
@@ -265,7 +288,7 @@ void TEdit::SetMaxLength(int bytes) {
     if (bytes < 0) bytes = 0;
     if (bytes == maxLength_) return;
     maxLength_ = bytes;
-    guard_->maxBytes = bytes;
+    if (guard_) guard_->maxBytes = bytes;
 }
 
 QLineEdit* TEdit::edit() const { return static_cast<QLineEdit*>(widget_); }
@@ -276,47 +299,60 @@ void TEdit::SetText(const AnsiString& text) {
     if (text == text_ && unrepresentable_ == 0) return;
     text_ = text;
     unrepresentable_ = 0;
-    {
-        QSignalBlocker block(widget_);
-        edit()->setText(ToQt(text_));
-        // A text wider than the box shows its beginning, as the library's does.
-        edit()->setCursorPosition(0);
-    }
+    if (widget_) ShowText();
     FitText();
     Fire(OnChange, FireMode::Direct, this);
 }
 
-// IPAPGothic's digits are wider than those of the face it stands in for, so
-// a date that fills a box there would lose its last digits here. Such a text
-// is set a little closer together instead, so that all of it shows.
-void TEdit::TextMetricsChanged() {
-    // The font was just set afresh, without any spacing.
-    spacingPercent_ = 100;
-    if (widget_) FitText();
+void TEdit::ShowText() {
+    QSignalBlocker block(widget_);
+    edit()->setText(ToQt(text_));
+    // A text wider than the box shows its beginning, as the library's does.
+    edit()->setCursorPosition(0);
 }
 
+// IPAPGothic's digits are wider than those of the face it stands in for, so
+// a date that fills a box there would lose its last digits here. Such a text
+// is set a little closer together instead, so that all of it shows. The
+// spacing is the model's, worked out from the font without the widget.
+void TEdit::TextMetricsChanged() { FitText(); }
+
 void TEdit::FitText() {
-    QLineEdit* const edit = this->edit();
-    const QString text = edit->text();
+    const QString text = ToQt(text_);
     int percent = 100;
     if (!NeedsLayout(text)) {
-        const int frame = edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, edit);
+        const int frame = QApplication::style()->pixelMetric(QStyle::PM_DefaultFrameWidth);
         const int room = width_ - 2 * (frame + 2) - 1;  // QLineEdit keeps 2 pixels each side
         const int needed = AdvancesFor(font_).Measure(text).width();
         if (needed > room && room > 0) percent = std::max(80, room * 100 / needed);
     }
     if (percent == spacingPercent_) return;
     spacingPercent_ = percent;
-    QFont f = ToQFont(font_.Name, font_.Height, font_.Bold);
-    f.setLetterSpacing(QFont::PercentageSpacing, percent);
-    edit->setFont(f);
+    if (widget_) ShowFont();
+}
+
+void TEdit::ShowFont() {
+    QFont f = FontOf(font_);
+    if (spacingPercent_ != 100) f.setLetterSpacing(QFont::PercentageSpacing, spacingPercent_);
+    widget_->setFont(f);
 }
 
 // ---- TButton ----------------------------------------------------------------
 
-TButton::TButton(TWinControl* parent) : TWinControl(parent, NewButton(parent)) {
-    QObject::connect(button(), &QPushButton::clicked, [this] { Click(); });
-    FinishCreate();
+TButton::TButton(TWinControl* parent) : TWinControl(parent) { FinishCreate(); }
+
+QWidget* TButton::CreateWidget(QWidget* parent) {
+    auto* button = new QPushButton(parent);
+    // Enter is the model's (focused button, then the form's Default button).
+    button->setAutoDefault(false);
+    QObject::connect(button, &QPushButton::clicked, [this] { Click(); });
+    return button;
+}
+
+void TButton::ShowModel() {
+    TWinControl::ShowModel();
+    button()->setText(ToQt(caption_));
+    button()->setDefault(default_);
 }
 
 QPushButton* TButton::button() const { return static_cast<QPushButton*>(widget_); }
@@ -324,13 +360,13 @@ QPushButton* TButton::button() const { return static_cast<QPushButton*>(widget_)
 void TButton::SetCaption(const AnsiString& caption) {
     if (caption == caption_) return;
     caption_ = caption;
-    button()->setText(ToQt(caption_));
+    if (widget_) button()->setText(ToQt(caption_));
 }
 
 void TButton::SetDefault(bool v) {
     if (v == default_) return;
     default_ = v;
-    button()->setDefault(v);
+    if (widget_) button()->setDefault(v);
 }
 
 void TButton::SetCancel(bool v) { cancel_ = v; }
@@ -339,11 +375,20 @@ void TButton::Click() { Fire(OnClick, FireMode::Guarded, this); }
 
 // ---- TCheckBox --------------------------------------------------------------
 
-TCheckBox::TCheckBox(TWinControl* parent) : TWinControl(parent, new QCheckBox(parent->ClientWidget())) {
+TCheckBox::TCheckBox(TWinControl* parent) : TWinControl(parent) { FinishCreate(); }
+
+QWidget* TCheckBox::CreateWidget(QWidget* parent) {
+    auto* box = new QCheckBox(parent);
     // A click, Space, and an assistive tool's Press or Toggle all end in
     // toggled (Toggle emits no clicked); code's own changes are blocked.
-    QObject::connect(box(), &QCheckBox::toggled, [this](bool checked) { UserToggled(checked); });
-    FinishCreate();
+    QObject::connect(box, &QCheckBox::toggled, [this](bool checked) { UserToggled(checked); });
+    return box;
+}
+
+void TCheckBox::ShowModel() {
+    TWinControl::ShowModel();
+    box()->setText(ToQt(caption_));
+    box()->setChecked(checked_);
 }
 
 QCheckBox* TCheckBox::box() const { return static_cast<QCheckBox*>(widget_); }
@@ -351,7 +396,7 @@ QCheckBox* TCheckBox::box() const { return static_cast<QCheckBox*>(widget_); }
 void TCheckBox::SetCaption(const AnsiString& caption) {
     if (caption == caption_) return;
     caption_ = caption;
-    box()->setText(ToQt(caption_));
+    if (widget_) box()->setText(ToQt(caption_));
 }
 
 void TCheckBox::UserToggled(bool checked) {
@@ -363,7 +408,7 @@ void TCheckBox::UserToggled(bool checked) {
 void TCheckBox::SetChecked(bool v) {
     if (v == checked_) return;
     checked_ = v;
-    {
+    if (widget_) {
         QSignalBlocker block(widget_);
         box()->setChecked(v);
     }
@@ -372,17 +417,26 @@ void TCheckBox::SetChecked(bool v) {
 
 // ---- TRadioButton -----------------------------------------------------------
 
-TRadioButton::TRadioButton(TWinControl* parent) : TWinControl(parent, new RadioWidget(parent->ClientWidget())) {
+TRadioButton::TRadioButton(TWinControl* parent) : TWinControl(parent) { FinishCreate(); }
+
+QWidget* TRadioButton::CreateWidget(QWidget* parent) {
+    auto* radio = new RadioWidget(parent);
     // Qt's exclusion among the siblings is the model's own (same parent), and
     // only an exclusive button tells screen readers it is a radio button.
-    radio()->setAutoExclusive(true);
+    radio->setAutoExclusive(true);
     // Every way of selecting it (a click, the arrow keys among the siblings,
     // an assistive tool's Press or Toggle) ends in toggled.
-    QObject::connect(radio(), &QRadioButton::toggled, [this](bool on) {
+    QObject::connect(radio, &QRadioButton::toggled, [this](bool on) {
         if (on) UserSelected();
         else checked_ = false;  // a sibling took the selection
     });
-    FinishCreate();
+    return radio;
+}
+
+void TRadioButton::ShowModel() {
+    TWinControl::ShowModel();
+    radio()->setText(ToQt(caption_));
+    ShowChecked();
 }
 
 QRadioButton* TRadioButton::radio() const { return static_cast<QRadioButton*>(widget_); }
@@ -390,10 +444,11 @@ QRadioButton* TRadioButton::radio() const { return static_cast<QRadioButton*>(wi
 void TRadioButton::SetCaption(const AnsiString& caption) {
     if (caption == caption_) return;
     caption_ = caption;
-    radio()->setText(ToQt(caption_));
+    if (widget_) radio()->setText(ToQt(caption_));
 }
 
 void TRadioButton::ShowChecked() {
+    if (!widget_) return;
     QSignalBlocker block(widget_);
     // An exclusive button refuses to be unselected; the model may.
     if (!checked_) radio()->setAutoExclusive(false);
@@ -434,9 +489,16 @@ void TRadioButton::SetChecked(bool v) {
 
 // ---- TGroupBox --------------------------------------------------------------
 
-TGroupBox::TGroupBox(TWinControl* parent) : TWinControl(parent, new QGroupBox(parent->ClientWidget())) {
+TGroupBox::TGroupBox(TWinControl* parent) : TWinControl(parent) {
     tabStop_ = false;
     FinishCreate();
+}
+
+QWidget* TGroupBox::CreateWidget(QWidget* parent) { return new QGroupBox(parent); }
+
+void TGroupBox::ShowModel() {
+    TWinControl::ShowModel();
+    group()->setTitle(ToQt(caption_));
 }
 
 QGroupBox* TGroupBox::group() const { return static_cast<QGroupBox*>(widget_); }
@@ -444,7 +506,7 @@ QGroupBox* TGroupBox::group() const { return static_cast<QGroupBox*>(widget_); }
 void TGroupBox::SetCaption(const AnsiString& caption) {
     if (caption == caption_) return;
     caption_ = caption;
-    group()->setTitle(ToQt(caption_));
+    if (widget_) group()->setTitle(ToQt(caption_));
 }
 
 // ---- TStrings ---------------------------------------------------------------
@@ -469,38 +531,49 @@ int TStrings::IndexOf(const AnsiString& s) const {
 
 // ---- TComboBox --------------------------------------------------------------
 
-namespace {
-QComboBox* NewComboBox(TWinControl* parent) {
-    auto* box = new QComboBox(parent->ClientWidget());
+TComboBox::TComboBox(TWinControl* parent) : TWinControl(parent) {
+    items_.OnChanged = [this] { ApplyItems(); };
+    FinishCreate();
+}
+
+TComboBox::~TComboBox() = default;
+
+QWidget* TComboBox::CreateWidget(QWidget* parent) {
+    auto* box = new QComboBox(parent);
     box->setEditable(true);
     // Typed text stays text: it never becomes a new item.
     box->setInsertPolicy(QComboBox::NoInsert);
     // Case matters to the program ("b" and "B" are different texts).
     box->setCompleter(nullptr);
-    return box;
-}
-}  // namespace
-
-TComboBox::TComboBox(TWinControl* parent) : TWinControl(parent, NewComboBox(parent)) {
-    QComboBox* const box = combo();
     guard_ = new TextGuard(box);
     box->setValidator(guard_);
-    items_.OnChanged = [this] { ApplyItems(); };
     // Typing, a choice from the list and an assistive tool's text all pass
     // through the edit line's text; code's own changes are blocked.
     QObject::connect(box, &QComboBox::editTextChanged, [this](const QString& text) { UserEdited(text); });
-    FinishCreate();
+    return box;
+}
+
+void TComboBox::ShowModel() {
+    TWinControl::ShowModel();
+    guard_->maxBytes = maxLength_;
+    ApplyItems();
 }
 
 QComboBox* TComboBox::combo() const { return static_cast<QComboBox*>(widget_); }
 
-TComboBox::~TComboBox() = default;
-
 void TComboBox::ApplyItems() {
+    if (!widget_) return;
     QComboBox* const box = combo();
     QSignalBlocker block(box);
     box->clear();
     for (int i = 0; i < items_.Count(); ++i) box->addItem(ToQt(items_[i]));
+    ShowText();
+}
+
+void TComboBox::ShowText() {
+    QComboBox* const box = combo();
+    QSignalBlocker block(box);
+    box->setCurrentIndex(items_.IndexOf(text_));
     box->setEditText(ToQt(text_));
 }
 
@@ -520,11 +593,7 @@ void TComboBox::SetText(const AnsiString& text) {
     if (text == text_ && unrepresentable_ == 0) return;
     text_ = text;
     unrepresentable_ = 0;
-    QComboBox* const box = combo();
-    QSignalBlocker block(box);
-    const int index = items_.IndexOf(text_);
-    box->setCurrentIndex(index);
-    box->setEditText(ToQt(text_));
+    if (widget_) ShowText();
 }
 
 int TComboBox::ItemIndex() const { return items_.IndexOf(text_); }
@@ -533,5 +602,5 @@ void TComboBox::SetMaxLength(int bytes) {
     if (bytes < 0) bytes = 0;
     if (bytes == maxLength_) return;
     maxLength_ = bytes;
-    guard_->maxBytes = bytes;
+    if (guard_) guard_->maxBytes = bytes;
 }

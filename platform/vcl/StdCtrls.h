@@ -32,11 +32,16 @@ public:
     void SetWidth(int v) override;
 
 protected:
+    QWidget* CreateWidget(QWidget* parent) override;
+    void ShowModel() override;
     void TextMetricsChanged() override;
 
 private:
     // The widget as what it is (each control has one such accessor).
     QLabel* label() const;
+    // Draws the caption closer together when it misses its room narrowly;
+    // true when it does.
+    bool ApplyRuns();
 
     AnsiString caption_;
     bool autoSize_ = true;
@@ -65,17 +70,21 @@ public:
     TNotifyEvent OnChange;  // runs when the text changes, by the user or by code
 
 protected:
+    QWidget* CreateWidget(QWidget* parent) override;
+    void ShowModel() override;
+    void ShowFont() override;
     void TextMetricsChanged() override;
 
 private:
     QLineEdit* edit() const;
+    void ShowText();
     void FitText();
     void UserEdited(const class QString& text);
 
     AnsiString text_;
     char32_t unrepresentable_ = 0;
     int maxLength_ = 0;
-    int spacingPercent_ = 100;
+    int spacingPercent_ = 100;  // letter spacing that fits the text in the box
     vcl_qt::TextGuard* guard_ = nullptr;
 };
 
@@ -123,9 +132,14 @@ public:
 
     TNotifyEvent OnChange;
 
+protected:
+    QWidget* CreateWidget(QWidget* parent) override;
+    void ShowModel() override;
+
 private:
     QComboBox* combo() const;
     void ApplyItems();
+    void ShowText();
     void UserEdited(const class QString& text);
 
     TStrings items_;
@@ -152,6 +166,10 @@ public:
     // What a click does: runs OnClick through the application's handler guard.
     void Click();
 
+protected:
+    QWidget* CreateWidget(QWidget* parent) override;
+    void ShowModel() override;
+
 private:
     QPushButton* button() const;
 
@@ -169,6 +187,10 @@ public:
     void SetCaption(const AnsiString& caption);
     bool Checked() const { return checked_; }
     void SetChecked(bool v);
+
+protected:
+    QWidget* CreateWidget(QWidget* parent) override;
+    void ShowModel() override;
 
 private:
     QCheckBox* box() const;
@@ -190,6 +212,10 @@ public:
     bool Checked() const { return checked_; }
     void SetChecked(bool v);
 
+protected:
+    QWidget* CreateWidget(QWidget* parent) override;
+    void ShowModel() override;
+
 private:
     QRadioButton* radio() const;
     // Pushes Checked to the widget without a signal.
@@ -208,6 +234,10 @@ public:
     explicit TGroupBox(TWinControl* parent);
     const AnsiString& Caption() const { return caption_; }
     void SetCaption(const AnsiString& caption);
+
+protected:
+    QWidget* CreateWidget(QWidget* parent) override;
+    void ShowModel() override;
 
 private:
     QGroupBox* group() const;

@@ -24,12 +24,11 @@ namespace {
 // fixed height whatever it is given, and counts the font changes it sees.
 class TFixedStrip : public TWinControl {
 public:
-    explicit TFixedStrip(TWinControl* parent) : TWinControl(parent, new QWidget(parent->ClientWidget())) {
-        FinishCreate();
-    }
+    explicit TFixedStrip(TWinControl* parent) : TWinControl(parent) { FinishCreate(); }
     int metricsSeen = 0;
 
 protected:
+    QWidget* CreateWidget(QWidget* parent) override { return new QWidget(parent); }
     void ApplyGeometry() override {
         height_ = 7;
         TControl::ApplyGeometry();
