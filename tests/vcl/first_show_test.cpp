@@ -28,6 +28,7 @@ struct Extras {
     TStringGrid* grid;
     TPanel* panel;
     TStatusBar* bar;
+    TLabel* lines;  // a caption of two lines, sized by a real layout
 };
 
 Extras AddExtras(TForm* f) {
@@ -49,6 +50,8 @@ Extras AddExtras(TForm* f) {
     x.panel = new TPanel(f);
     x.panel->SetBounds(0, 0, 300, 4);
     x.bar = new TStatusBar(f);
+    x.lines = new TLabel(f);
+    x.lines->SetBounds(190, 130, 0, 0);
     return x;
 }
 
@@ -114,6 +117,7 @@ TEST_F(VclTest, ChangesMadeWhileHiddenShowAtTheFirstShow) {
              x.grid->SetCell(1, 300, Ansi(u8"三百"));
              x.grid->SetRow(300);
          }},
+        {"two_lines", [&] { x.lines->SetCaption(Ansi(u8"一行目\n二行目の方が長い")); }},
         {"form_caption", [&] { B->SetCaption(Ansi(u8"設定")); }},
         {"form_size", [&] { B->SetClientWidth(320); }},
         {"focus", [&] { B->Button2->SetFocus(); }},
@@ -136,6 +140,7 @@ TEST_F(VclTest, ChangesMadeWhileHiddenShowAtTheFirstShow) {
     EXPECT_EQ(Take(), (Events{"A-", "B+"}));
     EXPECT_EQ(ui_test::WidgetMismatches(B), Mismatches{});
     EXPECT_EQ(B->Label1->Width(), labelWidth);
+    EXPECT_EQ(x.lines->Widget()->sizeHint(), QSize(x.lines->Width(), x.lines->Height()));
     EXPECT_EQ(B->Widget()->focusWidget(), B->Button2->Widget());
     EXPECT_EQ(B->ActiveControl(), B->Button2);
     EXPECT_EQ(x.grid->TopRow(), topRow);
