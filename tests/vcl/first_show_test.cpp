@@ -153,3 +153,45 @@ TEST_F(VclTest, ChangesMadeWhileHiddenShowAtTheFirstShow) {
     ui_test::ClickGridRow(x.grid, 301);
     EXPECT_EQ(x.grid->Row(), 301);
 }
+
+// An edit box sets a text that misses its width narrowly a little closer
+// together. The spacing is worked out from the font when the text is set,
+// so a box given its text while hidden shows it exactly as one on screen.
+TEST_F(VclTest, AnEditBoxFitsItsTextAlikeBuiltLateOrEarly) {
+    BuildProgram();
+    struct FitCase {
+        const char* name;
+        const char* text;
+        int width;
+        bool closer;  // drawn closer together than the face sets it
+    };
+    const FitCase cases[] = {
+        {"fits", "2001/12/31", 145, false},
+        {"misses_narrowly", "2001/12/31 23:59:59", 100, true},
+        {"far_too_long", "2001/12/31 23:59:59 2001/12/31 23:59:59", 100, true},
+    };
+    std::vector<std::pair<TEdit*, TEdit*>> boxes;  // on A (built), on B (hidden)
+    for (const FitCase& c : cases) {
+        auto make = [&](TForm* f) {
+            auto* box = new TEdit(f);
+            box->SetBounds(8, 170, c.width, 20);
+            box->SetText(c.text);
+            return box;
+        };
+        boxes.emplace_back(make(A), make(B));
+    }
+    B->Show();
+    for (std::size_t i = 0; i < boxes.size(); ++i) {
+        const FitCase& c = cases[i];
+        const QFont early = boxes[i].first->Widget()->font();
+        const QFont late = boxes[i].second->Widget()->font();
+        EXPECT_EQ(late.toString(), early.toString()) << c.name;
+        const qreal spacing = late.letterSpacing() == 0 ? 100 : late.letterSpacing();  // 0: as the face sets it
+        if (c.closer) {
+            EXPECT_GE(spacing, 80) << c.name;
+            EXPECT_LT(spacing, 100) << c.name;
+        } else {
+            EXPECT_EQ(spacing, 100) << c.name;
+        }
+    }
+}
