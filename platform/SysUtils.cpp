@@ -379,6 +379,53 @@ struct Decimal {
     int exponent = 0;    // value = 0.d1d2d3... × 10^exponent
 };
 
+// The countdown formats seven numbers a second, each of everyday size with a
+// few decimals: for those the rounding is done in integers, exactly, without
+// the long decimal expansion. False when the value is outside that range (the
+// caller then takes the expansion). `mag` = m·2^(e2-64), positive.
+bool RoundInIntegers(long double mag, int e2, int precision, int decimals, Decimal& r) {
+    static constexpr unsigned long long kPow10[] = {
+        1ULL,
+        10ULL,
+        100ULL,
+        1000ULL,
+        10000ULL,
+        100000ULL,
+        1000000ULL,
+        10000000ULL,
+        100000000ULL,
+        1000000000ULL,
+        10000000000ULL,
+        100000000000ULL,
+        1000000000000ULL,
+        10000000000000ULL,
+        100000000000000ULL,
+        1000000000000000ULL,
+        10000000000000000ULL,
+        100000000000000000ULL,
+        1000000000000000000ULL,
+    };
+    // mag·10^decimals = m·10^decimals / 2^shift, with m·10^decimals < 2^124.
+    const int shift = 64 - e2;
+    if (decimals < 0 || decimals > 18 || shift < 1 || shift > 120) return false;
+    using u128 = unsigned __int128;
+    const auto m = static_cast<unsigned long long>(std::ldexp(mag, shift));
+    const u128 scaled = static_cast<u128>(m) * kPow10[decimals];
+    const u128 whole = scaled >> shift;
+    // More digits than `precision` before the decimals' cut: the precision
+    // cuts first, which the expansion handles.
+    if (whole >= kPow10[precision]) return false;
+    const u128 rest = scaled - (whole << shift);
+    auto q = static_cast<unsigned long long>(whole);
+    if (rest >= (static_cast<u128>(1) << (shift - 1))) ++q;  // half away from zero
+    if (q == 0) return true;
+    std::string digits = std::to_string(q);
+    r.exponent = static_cast<int>(digits.size()) - decimals;
+    digits.erase(digits.find_last_not_of('0') + 1);
+    r.digits = std::move(digits);
+    return true;
+}
+
 // Rounds to at most `precision` significant digits and, when `decimals` is
 // not negative, to at most `decimals` places after the point.
 Decimal RoundExact(long double value, int precision, int decimals) {
@@ -390,6 +437,7 @@ Decimal RoundExact(long double value, int precision, int decimals) {
     // give its decimal expansion exactly.
     int e2 = 0;
     std::frexp(mag, &e2);
+    if (RoundInIntegers(mag, e2, precision, decimals, r)) return r;
     const int fracDigits = e2 >= 64 ? 0 : 64 - e2;
     // Values of everyday size fit the stack buffer; one pass of printf.
     char small[256];

@@ -1,8 +1,12 @@
 // Number formatting and parsing: FloatToStrF, IntToStr, StrToInt.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstdio>
+#include <random>
+#include <string>
 
 #include "platform/SysUtils.h"
 
@@ -105,6 +109,31 @@ TEST_F(NumberTest, FloatToStrFOtherFormats) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(FloatToStrF(c.value, c.format, c.precision, c.digits).str(), c.expected) << c.expected;
+}
+
+// Every rounding against the C library's exact one, over values of every
+// size (the everyday ones take an integer path, the others the decimal
+// expansion). Ties are left out: the C library rounds them to even, the
+// library half away from zero, which the tables above pin down.
+TEST_F(NumberTest, FloatToStrFRoundsLikeTheExactExpansion) {
+    std::mt19937_64 random(20261216);
+    int compared = 0;
+    for (int i = 0; i < 20000; ++i) {
+        const unsigned long long m = random() | (1ULL << 63) | 1ULL;  // odd: no ties but at one scale
+        const int e2 = static_cast<int>(random() % 150) - 86;         // 2^-86 to 2^63
+        const int decimals = static_cast<int>(random() % 19);
+        if (64 - e2 == decimals + 1) continue;  // the one scale a tie can fall on
+        const long double value = std::ldexp(static_cast<long double>(m), e2 - 64);
+        char expected[512];
+        std::snprintf(expected, sizeof expected, "%.*Lf", decimals, value);
+        const std::string exact(expected);
+        const long significant = static_cast<long>(exact.size()) - (decimals > 0 ? 1 : 0) -
+                                 static_cast<long>(std::min(exact.find_first_not_of("0."), exact.size()));
+        if (significant > 18) continue;  // the precision would cut first
+        ASSERT_EQ(FloatToStrF(value, ffFixed, 18, decimals).str(), exact) << "2^" << e2 << " scale";
+        ++compared;
+    }
+    EXPECT_GT(compared, 5000);
 }
 
 TEST(IntToStr, Decimal) {
