@@ -6,6 +6,7 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <tuple>
 #include <unordered_map>
@@ -18,6 +19,7 @@
 #include <QtMath>
 #include <QGroupBox>
 #include <QLabel>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QLineEdit>
 #include <QPushButton>
@@ -79,6 +81,63 @@ QSize LaidOutSize(const QFont& font, const QString& text) {
 }
 
 QFont FontOf(const TFont& f) { return ToQFont(f.Name, f.Height, f.Bold); }
+
+// Holds back the repaint of the whole widget that a Qt text setter asks for,
+// so that the caller can repaint only the characters that changed: a clock's
+// text changes in its last digits each second, and drawing the rest again is
+// most of what the program costs at rest.
+class WholeRepaintHeld {
+public:
+    explicit WholeRepaintHeld(QWidget* widget)
+        : widget_(widget), held_(!widget->testAttribute(Qt::WA_UpdatesDisabled)) {
+        if (held_) widget_->setAttribute(Qt::WA_UpdatesDisabled, true);
+    }
+    ~WholeRepaintHeld() {
+        if (held_) widget_->setAttribute(Qt::WA_UpdatesDisabled, false);
+    }
+    WholeRepaintHeld(const WholeRepaintHeld&) = delete;
+    WholeRepaintHeld& operator=(const WholeRepaintHeld&) = delete;
+
+private:
+    QWidget* widget_;
+    bool held_;
+};
+
+// Where `after` differs from `before` as a single line drawn from x = 0 in
+// `font`, in pixels, with a margin for glyphs that reach past their advance.
+// The span runs to the end of the wider text when a change moves the
+// characters after it; it is empty when nothing changed, and null (whole
+// widget) when the texts need a real layout.
+struct ChangedSpan {
+    bool whole = true;
+    int left = 0, right = 0;
+};
+
+// Where the text of an edit box starts inside it: QLineEdit keeps 2 pixels
+// inside its frame.
+int EditTextLeft() { return QApplication::style()->pixelMetric(QStyle::PM_DefaultFrameWidth) + 2; }
+
+ChangedSpan SpanOfChange(const TFont& font, const QString& before, const QString& after) {
+    constexpr int kMargin = 3;
+    if (NeedsLayout(before) || NeedsLayout(after)) return {};
+    const qsizetype shorter = std::min(before.size(), after.size());
+    qsizetype first = 0;
+    while (first < shorter && before[first] == after[first]) ++first;
+    if (first == before.size() && first == after.size()) return {false, 0, 0};
+    qsizetype lastBefore = before.size(), lastAfter = after.size();
+    while (lastBefore > first && lastAfter > first && before[lastBefore - 1] == after[lastAfter - 1]) {
+        --lastBefore;
+        --lastAfter;
+    }
+    AdvanceCache& advances = AdvancesFor(font);
+    const int left = advances.Measure(after.left(first)).width();
+    const int endBefore = advances.Measure(before.left(lastBefore)).width();
+    const int endAfter = advances.Measure(after.left(lastAfter)).width();
+    int right = std::max(endBefore, endAfter);
+    // The characters after the change moved: they are drawn again too.
+    if (endBefore != endAfter) right = std::max(advances.Measure(before).width(), advances.Measure(after).width());
+    return {false, left - kMargin, right + kMargin};
+}
 
 }  // namespace
 
@@ -152,7 +211,35 @@ void LabelWidget::SetRuns(std::vector<Run> runs) {
 }
 
 void LabelWidget::paintEvent(QPaintEvent* event) {
-    if (runs_.empty()) return QLabel::paintEvent(event);
+    if (runs_.empty()) {
+        // In a fixed-pitch face each character keeps its own cell, so a
+        // piece of the caption drawn alone lands on the same pixels as in the
+        // whole caption: only the characters a repaint reaches are drawn
+        // (each second, the few digits that changed).
+        const QString caption = text();
+        if (!font().fixedPitch() || NeedsLayout(caption) || alignment() != (Qt::AlignLeft | Qt::AlignVCenter))
+            return QLabel::paintEvent(event);
+        const QRect area = contentsRect();
+        const QRect reached = event->rect();
+        const QFontMetricsF metrics(font());
+        qreal x = area.left(), from = 0;
+        qsizetype first = -1, end = 0;
+        for (qsizetype i = 0; i < caption.size() && x < reached.right() + 1; ++i) {
+            const qreal next = x + metrics.horizontalAdvance(caption[i]);
+            if (first < 0 && next > reached.left()) {
+                first = i;
+                from = x;
+            }
+            x = next;
+            end = i + 1;
+        }
+        if (first < 0) return;
+        QPainter painter(this);
+        painter.setPen(palette().color(foregroundRole()));
+        const qreal baseline = area.top() + (area.height() - metrics.height()) / 2 + metrics.ascent();
+        painter.drawText(QPointF(from, baseline), caption.mid(first, end - first));
+        return;
+    }
     QPainter painter(this);
     const QRect area = contentsRect();
     painter.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, foregroundRole()));
@@ -186,8 +273,21 @@ QLabel* TLabel::label() const { return static_cast<QLabel*>(widget_); }
 void TLabel::SetCaption(const AnsiString& caption) {
     if (caption == caption_) return;
     caption_ = caption;
-    if (widget_) label()->setText(ToQt(caption_));
+    if (!widget_) return TextMetricsChanged();
+    QLabel* const label = this->label();
+    const QString before = label->text();
+    const QString after = ToQt(caption_);
+    const QRect placed = label->geometry();
+    {
+        WholeRepaintHeld held(label);
+        label->setText(after);
+    }
     TextMetricsChanged();
+    // A label drawn as runs, or moved or resized, is drawn whole.
+    const ChangedSpan span = SpanOfChange(font_, before, after);
+    if (span.whole || label->geometry() != placed || !static_cast<const LabelWidget*>(label)->Runs().empty())
+        label->update();
+    else if (span.right > span.left) label->update(span.left, 0, span.right - span.left, label->height());
 }
 
 void TLabel::SetAutoSize(bool v) {
@@ -299,8 +399,29 @@ void TEdit::SetText(const AnsiString& text) {
     if (text == text_ && unrepresentable_ == 0) return;
     text_ = text;
     unrepresentable_ = 0;
-    if (widget_) ShowText();
+    // A disabled box has no cursor, selection or scrolled text: what changes
+    // on screen is the changed characters and what follows them. (An enabled
+    // one is drawn whole, as Qt does.)
+    const bool partial = widget_ && !enabled_;
+    const QString before = partial ? edit()->text() : QString();
+    const int spacingBefore = spacingPercent_;
+    if (widget_) {
+        std::optional<WholeRepaintHeld> held;
+        if (partial) held.emplace(widget_);
+        ShowText();
+    }
     FitText();
+    if (partial) {
+        const ChangedSpan span = SpanOfChange(font_, before, edit()->text());
+        if (span.whole || spacingPercent_ != spacingBefore) {
+            widget_->update();
+        } else if (span.right > span.left) {
+            // The advances are narrowed by the fitted spacing (the margin
+            // covers the rounding).
+            const int left = std::max(0, EditTextLeft() + span.left * spacingPercent_ / 100 - 2);
+            widget_->update(left, 0, widget_->width() - left, widget_->height());
+        }
+    }
     Fire(OnChange, FireMode::Direct, this);
 }
 
@@ -321,8 +442,7 @@ void TEdit::FitText() {
     const QString text = ToQt(text_);
     int percent = 100;
     if (!NeedsLayout(text)) {
-        const int frame = QApplication::style()->pixelMetric(QStyle::PM_DefaultFrameWidth);
-        const int room = width_ - 2 * (frame + 2) - 1;  // QLineEdit keeps 2 pixels each side
+        const int room = width_ - 2 * EditTextLeft() - 1;
         const int needed = AdvancesFor(font_).Measure(text).width();
         if (needed > room && room > 0) percent = std::max(80, room * 100 / needed);
     }
