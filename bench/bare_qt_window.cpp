@@ -7,6 +7,10 @@
 //                               for a Japanese interface, since loading a CJK
 //                               face and shaping its text costs what vorn
 //                               cannot avoid either
+//   bare_qt_window --clock      the Japanese label, its text set anew every
+//                               second to the time of day: the least a Qt
+//                               window that shows the time each second costs
+//                               at rest
 //
 // With VORN_REPORT_FIRST_PAINT=1 in the environment it writes, once, when the
 // first paint event reaches its window:
@@ -16,6 +20,8 @@
 #include <QEvent>
 #include <QFont>
 #include <QLabel>
+#include <QTime>
+#include <QTimer>
 
 #include <cstdio>
 #include <cstdlib>
@@ -42,9 +48,11 @@ protected:
 }  // namespace
 
 int main(int argc, char** argv) {
-    bool japanese = false;
-    for (int i = 1; i < argc; ++i)
+    bool japanese = false, clock = false;
+    for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--japanese") == 0) japanese = true;
+        if (std::strcmp(argv[i], "--clock") == 0) japanese = clock = true;
+    }
 
     QApplication app(argc, argv);
 
@@ -55,7 +63,7 @@ int main(int argc, char** argv) {
         font.setPixelSize(12);
         window.setFont(font);
         window.setText(QStringLiteral("あと 12 日 3 時間、予定まで"));
-        window.setWindowTitle(QStringLiteral("Bare Qt window (Japanese)"));
+        window.setWindowTitle(clock ? QStringLiteral("Bare Qt clock") : QStringLiteral("Bare Qt window (Japanese)"));
     } else {
         window.setText(QStringLiteral("Bare Qt window"));
         window.setWindowTitle(QStringLiteral("Bare Qt window"));
@@ -65,6 +73,15 @@ int main(int argc, char** argv) {
     FirstPaintReporter reporter;
     const char* report = std::getenv("VORN_REPORT_FIRST_PAINT");
     if (report != nullptr && std::strcmp(report, "1") == 0) window.installEventFilter(&reporter);
+
+    QTimer tick;
+    if (clock) {
+        tick.setTimerType(Qt::CoarseTimer);
+        QObject::connect(&tick, &QTimer::timeout, &window, [&window] {
+            window.setText(QTime::currentTime().toString(QStringLiteral("現在 HH時mm分ss秒")));
+        });
+        tick.start(1000);
+    }
 
     window.show();
     return app.exec();
