@@ -9,8 +9,8 @@
 # Each program runs once under callgrind on a virtual X display with a window
 # manager (Xvfb + openbox); vorn in a scratch folder with a full data file
 # (512 events) and a fresh settings folder. One second after its window is
-# mapped (so the first paints are in), the count is dumped and the program
-# ends. It prints both totals and their ratio (the start-up goal is 1.15 of
+# mapped (so the first paints are in), the count is dumped, before the
+# program is asked to end. It prints both totals and their ratio (the start-up goal is 1.15 of
 # the bare window's), and leaves the profiles in $OUT (default a scratch
 # folder, removed) for callgrind_annotate.
 set -euo pipefail
@@ -51,9 +51,12 @@ count() {
     return 1
   }
   sleep 1
+  # Dumped before the program is asked to end, so that what it does on its
+  # way out (vorn saves its data) is not counted.
+  callgrind_control --dump=shown "$pid" >/dev/null 2>&1
   kill -TERM "$pid"
   wait "$pid" 2>/dev/null || true
-  local files=("$out".*)
+  local files=("$out".*.1)
   local file=${files[0]}
   [[ -e $file ]] || { echo "startup_instructions: no profile for $name" >&2; return 1; }
   awk '/^(summary|totals):/ { print $2; exit }' "$file"
