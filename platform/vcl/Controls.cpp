@@ -189,6 +189,7 @@ void TControl::FinishCreate() {
 }
 
 void TControl::ShowModel() {
+    SettleMetrics();
     ShowFont();
     ApplyHint();
     ApplyGeometry();

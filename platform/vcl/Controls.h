@@ -125,8 +125,14 @@ public:
 
     int Left() const { return left_; }
     int Top() const { return top_; }
-    int Width() const { return width_; }
-    int Height() const { return height_; }
+    int Width() const {
+        SettleMetrics();
+        return width_;
+    }
+    int Height() const {
+        SettleMetrics();
+        return height_;
+    }
     virtual void SetLeft(int v);
     virtual void SetTop(int v);
     virtual void SetWidth(int v);
@@ -200,6 +206,16 @@ protected:
     // The font or text changed: controls that size themselves to their text
     // do so here (in the model, whether or not the widget is built).
     virtual void TextMetricsChanged() {}
+    // A control that sizes itself to its text may put the measuring off
+    // while its widget is not built (measuring a text is the program's first
+    // use of its glyphs, which a window never shown need not pay for): it
+    // sets metricsPending_, and measures in MeasureNow when its size is read
+    // or its widget built.
+    void SettleMetrics() const {
+        if (metricsPending_) const_cast<TControl*>(this)->MeasureNow();
+    }
+    virtual void MeasureNow() {}
+    bool metricsPending_ = false;
     // The parent's client area changed size (aligned controls follow it).
     virtual void ParentClientResized() {}
 

@@ -313,8 +313,14 @@ bool TLabel::ApplyRuns() {
 }
 
 // Worked out from the font alone, so that the size is known (and read by the
-// program) before the label is first shown.
+// program) before the label is first shown; until then, when first read.
 void TLabel::TextMetricsChanged() {
+    if (widget_) return MeasureNow();
+    metricsPending_ = true;
+}
+
+void TLabel::MeasureNow() {
+    metricsPending_ = false;
     const bool fitted = ApplyRuns();
     if (!autoSize_) return;
     const QString text = ToQt(caption_);

@@ -35,6 +35,7 @@ protected:
     QWidget* CreateWidget(QWidget* parent) override;
     void ShowModel() override;
     void TextMetricsChanged() override;
+    void MeasureNow() override;
 
 private:
     // The widget as what it is (each control has one such accessor).
