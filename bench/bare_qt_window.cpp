@@ -11,6 +11,12 @@
 //                               second to the time of day: the least a Qt
 //                               window that shows the time each second costs
 //                               at rest
+//   bare_qt_window --cells      a window that shows the time of day drawn
+//                               from an image of each character made once,
+//                               repainting each second only from the first
+//                               character that changed: no text layout, no
+//                               shaping, the least a Qt widget's repaint each
+//                               second can cost
 //
 // With VORN_REPORT_FIRST_PAINT=1 in the environment it writes, once, when the
 // first paint event reaches its window:
@@ -19,7 +25,11 @@
 #include <QApplication>
 #include <QEvent>
 #include <QFont>
+#include <QFontMetrics>
+#include <QHash>
+#include <QImage>
 #include <QLabel>
+#include <QPainter>
 #include <QTime>
 #include <QTimer>
 
@@ -45,19 +55,76 @@ protected:
     }
 };
 
+// The time of day in the fixed-pitch IPA face, each character an image.
+class CellClock : public QWidget {
+public:
+    CellClock() {
+        font_.setFamily(QStringLiteral("IPAGothic"));
+        font_.setPixelSize(13);
+        const QFontMetrics metrics(font_);
+        cell_ = QSize(metrics.horizontalAdvance(QLatin1Char('0')), metrics.height());
+        resize(cell_.width() * 10, cell_.height() + 8);
+    }
+
+    void SetText(const QString& text) {
+        qsizetype first = 0;
+        while (first < text.size() && first < text_.size() && text[first] == text_[first]) ++first;
+        text_ = text;
+        const int x = static_cast<int>(first) * cell_.width();
+        update(x, 0, width() - x, height());
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        for (qsizetype i = 0; i < text_.size(); ++i)
+            painter.drawImage(static_cast<int>(i) * cell_.width(), 4, Cell(text_[i]));
+    }
+
+private:
+    const QImage& Cell(QChar c) {
+        auto it = cells_.find(c);
+        if (it != cells_.end()) return *it;
+        QImage image(cell_, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        painter.setFont(font_);
+        painter.drawText(0, QFontMetrics(font_).ascent(), QString(c));
+        return *cells_.insert(c, image);
+    }
+
+    QFont font_;
+    QSize cell_;
+    QString text_;
+    QHash<QChar, QImage> cells_;
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    bool japanese = false, clock = false;
+    bool japanese = false, clock = false, cells = false;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--japanese") == 0) japanese = true;
         if (std::strcmp(argv[i], "--clock") == 0) japanese = clock = true;
+        if (std::strcmp(argv[i], "--cells") == 0) cells = true;
     }
 
     // As vorn does: the few changed pixels each second go over the socket
     // rather than through a shared-memory image the X server is waited on for.
-    if (clock && !qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM")) qputenv("QT_XCB_NO_MITSHM", "1");
+    if ((clock || cells) && !qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM")) qputenv("QT_XCB_NO_MITSHM", "1");
     QApplication app(argc, argv);
+
+    if (cells) {
+        CellClock window;
+        window.setWindowTitle(QStringLiteral("Bare Qt cells"));
+        QTimer tick;
+        tick.setTimerType(Qt::CoarseTimer);
+        QObject::connect(&tick, &QTimer::timeout, &window,
+                         [&window] { window.SetText(QTime::currentTime().toString(QStringLiteral("HH:mm:ss"))); });
+        tick.start(1000);
+        window.show();
+        return app.exec();
+    }
 
     QLabel window;
     if (japanese) {

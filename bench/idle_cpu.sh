@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # CPU time and wake-ups of vorn at rest, beside a bare Qt 6 window, the same
 # window as a clock (its Japanese label set to the time every second: the
-# least a Qt window that shows the time each second costs) and an X clock
+# least a Qt window that shows the time each second costs), a Qt window that
+# repaints the time each second from images of its characters (the least a Qt
+# widget's repaint each second costs, text layout left out) and an X clock
 # that redraws every second (`xclock -update 1`, package x11-apps: the least
 # any window that shows the time each second costs), on a virtual X display
 # with a window manager (Xvfb + openbox).
@@ -27,6 +29,7 @@ SETTLE=5
 VORN_TITLE='Vorn for Windows  Ver 1.60  Tessal Soft.'
 BARE_TITLE='Bare Qt window'
 QT_CLOCK_TITLE='Bare Qt clock'
+QT_CELLS_TITLE='Bare Qt cells'
 CLOCK_TITLE='xclock'
 
 "$ROOT/scripts/setup.sh"
@@ -65,6 +68,11 @@ QT_CLOCK_PID=$!
 PIDS+=("$QT_CLOCK_PID")
 xsession_find_window "$QT_CLOCK_TITLE" 30 >/dev/null || { echo "idle_cpu: no Qt clock window" >&2; exit 1; }
 
+"$BUILD_DIR/bench/bare_qt_window" --cells >"$TMP/qtcells.log" 2>&1 </dev/null &
+QT_CELLS_PID=$!
+PIDS+=("$QT_CELLS_PID")
+xsession_find_window "$QT_CELLS_TITLE" 30 >/dev/null || { echo "idle_cpu: no Qt cells window" >&2; exit 1; }
+
 CLOCK_PID=
 if command -v xclock >/dev/null 2>&1; then
   xclock -update 1 -title "$CLOCK_TITLE" >"$TMP/xclock.log" 2>&1 </dev/null &
@@ -100,12 +108,14 @@ sample() { echo "$(cpu_ns "$1") $(switches "$1" all) $(switches "$1" main)"; }
 read -r v_cpu0 v_all0 v_main0 < <(sample "$VORN_PID")
 read -r b_cpu0 b_all0 b_main0 < <(sample "$BARE_PID")
 read -r q_cpu0 q_all0 q_main0 < <(sample "$QT_CLOCK_PID")
+read -r g_cpu0 g_all0 g_main0 < <(sample "$QT_CELLS_PID")
 [ -z "$CLOCK_PID" ] || read -r c_cpu0 c_all0 c_main0 < <(sample "$CLOCK_PID")
 echo "idle_cpu: measuring ${SPAN} s at rest on $DISPLAY (Xvfb + openbox) ..."
 sleep "$SPAN"
 read -r v_cpu1 v_all1 v_main1 < <(sample "$VORN_PID")
 read -r b_cpu1 b_all1 b_main1 < <(sample "$BARE_PID")
 read -r q_cpu1 q_all1 q_main1 < <(sample "$QT_CLOCK_PID")
+read -r g_cpu1 g_all1 g_main1 < <(sample "$QT_CELLS_PID")
 [ -z "$CLOCK_PID" ] || read -r c_cpu1 c_all1 c_main1 < <(sample "$CLOCK_PID")
 
 report() {
@@ -119,6 +129,7 @@ printf '%-16s %8s %16s %22s %22s\n' program "CPU ms" "CPU ms / minute" \
 report vorn $((v_cpu1 - v_cpu0)) $((v_all1 - v_all0)) $((v_main1 - v_main0))
 report bare_qt_window $((b_cpu1 - b_cpu0)) $((b_all1 - b_all0)) $((b_main1 - b_main0))
 report "bare Qt clock" $((q_cpu1 - q_cpu0)) $((q_all1 - q_all0)) $((q_main1 - q_main0))
+report "bare Qt cells" $((g_cpu1 - g_cpu0)) $((g_all1 - g_all0)) $((g_main1 - g_main0))
 [ -z "$CLOCK_PID" ] ||
   report "xclock -update 1" $((c_cpu1 - c_cpu0)) $((c_all1 - c_all0)) $((c_main1 - c_main0))
 
@@ -142,10 +153,12 @@ if command -v strace >/dev/null 2>&1; then
   read -r v_loop_main v_loop_all < <(loop_wakeups "$VORN_PID")
   read -r b_loop_main b_loop_all < <(loop_wakeups "$BARE_PID")
   read -r q_loop_main q_loop_all < <(loop_wakeups "$QT_CLOCK_PID")
+  read -r g_loop_main g_loop_all < <(loop_wakeups "$QT_CELLS_PID")
   printf '\n%-16s %22s %22s\n' program "wake-ups/s main thread" "wake-ups/s all threads"
   printf '%-16s %22s %22s\n' vorn "$v_loop_main" "$v_loop_all"
   printf '%-16s %22s %22s\n' bare_qt_window "$b_loop_main" "$b_loop_all"
   printf '%-16s %22s %22s\n' "bare Qt clock" "$q_loop_main" "$q_loop_all"
+  printf '%-16s %22s %22s\n' "bare Qt cells" "$g_loop_main" "$g_loop_all"
   if [ -n "$CLOCK_PID" ]; then
     read -r c_loop_main c_loop_all < <(loop_wakeups "$CLOCK_PID")
     printf '%-16s %22s %22s\n' "xclock -update 1" "$c_loop_main" "$c_loop_all"

@@ -12,7 +12,7 @@ PACKAGES=(
   fonts-ipafont-gothic locales
   # real-window smoke test, screenshots and benchmarks
   xvfb xauth openbox xdotool wmctrl x11-utils x11-apps imagemagick
-  dbus dbus-x11 at-spi2-core gir1.2-atspi-2.0 python3 python3-gi strace
+  dbus dbus-x11 at-spi2-core gir1.2-atspi-2.0 python3 python3-gi strace valgrind
   # checks: shell scripts and the C++ layout
   shellcheck clang-format
 )
