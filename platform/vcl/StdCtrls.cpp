@@ -103,19 +103,19 @@ private:
     bool held_;
 };
 
+// Where the text of an edit box starts inside it: QLineEdit keeps 2 pixels
+// inside its frame.
+int EditTextLeft() { return QApplication::style()->pixelMetric(QStyle::PM_DefaultFrameWidth) + 2; }
+
 // Where `after` differs from `before` as a single line drawn from x = 0 in
 // `font`, in pixels, with a margin for glyphs that reach past their advance.
 // The span runs to the end of the wider text when a change moves the
-// characters after it; it is empty when nothing changed, and null (whole
-// widget) when the texts need a real layout.
+// characters after it; it is empty when nothing changed, and `whole` (the
+// widget is drawn whole) when the texts need a real layout.
 struct ChangedSpan {
     bool whole = true;
     int left = 0, right = 0;
 };
-
-// Where the text of an edit box starts inside it: QLineEdit keeps 2 pixels
-// inside its frame.
-int EditTextLeft() { return QApplication::style()->pixelMetric(QStyle::PM_DefaultFrameWidth) + 2; }
 
 ChangedSpan SpanOfChange(const TFont& font, const QString& before, const QString& after) {
     constexpr int kMargin = 3;
