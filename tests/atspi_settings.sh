@@ -24,15 +24,7 @@ source "$HERE/../scripts/xsession.sh"
 
 say() { echo "atspi_settings: $*"; }
 
-if [ $# -ne 1 ]; then
-  echo "usage: $0 <path of vorn>" >&2
-  exit 2
-fi
-VORN=$(readlink -f "$1" || true)
-if [ -z "$VORN" ] || [ ! -x "$VORN" ]; then
-  echo "atspi_settings: FAIL: no executable program at '$1'" >&2
-  exit 1
-fi
+xsession_program atspi_settings "$@"
 if ! /usr/bin/python3 -c 'import gi; gi.require_version("Atspi", "2.0")' 2>/dev/null; then
   say "SKIP: Debian's python3-gi and gir1.2-atspi-2.0 are missing"
   exit 77
@@ -52,98 +44,27 @@ VORN_PID=$!
 WID=$(xsession_find_window "$TITLE" "$WINDOW_TIMEOUT") || fail "no visible window titled '$TITLE'"
 say "main window $WID"
 
-/usr/bin/python3 - "$VORN_PID" <<'EOF' || fail "the settings window did not follow its accessible actions"
-import sys, time
-import gi
-gi.require_version("Atspi", "2.0")
-from gi.repository import Atspi
+/usr/bin/python3 - "$VORN_PID" "$HERE/support" <<'EOF' || fail "the settings window did not follow its accessible actions"
+import sys
 
-PID = int(sys.argv[1])
+sys.dont_write_bytecode = True  # nothing written into the source tree
+sys.path.insert(0, sys.argv[2])
+from atspi_tree import act, checked, fail, find, named, say, start, wait_for, window  # noqa: E402
+
+start("atspi_settings", int(sys.argv[1]))
 MAIN = "Vorn for Windows  Ver 1.60  Tessal Soft."
 SETTINGS = "Vorn : 設定画面"
 
-
-def say(text):
-    print("atspi_settings: " + text, flush=True)
-
-
-def fail(text):
-    print("atspi_settings: " + text, file=sys.stderr, flush=True)
-    sys.exit(1)
-
-
-def wait_for(what, probe, secs=10.0):
-    deadline = time.monotonic() + secs
-    while time.monotonic() < deadline:
-        try:
-            found = probe()
-        except Exception:  # the tree changes while we walk it
-            found = None
-        if found:
-            return found
-        time.sleep(0.1)
-    fail("timed out waiting for " + what)
-
-
-def program():
-    desktop = Atspi.get_desktop(0)
-    for i in range(desktop.get_child_count()):
-        app = desktop.get_child_at_index(i)
-        if app is not None and app.get_process_id() == PID:
-            return app
-    return None
-
-
-def showing(node):
-    return node.get_state_set().contains(Atspi.StateType.SHOWING)
-
-
-def window(title):
-    app = program()
-    if app is None:
-        return None
-    for i in range(app.get_child_count()):
-        w = app.get_child_at_index(i)
-        if w is not None and w.get_name() == title and showing(w):
-            return w
-    return None
-
-
-def find(node, name, role):
-    if node is None:
-        return None
-    if node.get_name() == name and node.get_role_name() == role:
-        return node
-    for i in range(node.get_child_count()):
-        hit = find(node.get_child_at_index(i), name, role)
-        if hit is not None:
-            return hit
-    return None
-
-
-def act(node, wanted):
-    names = [node.get_action_name(i) for i in range(node.get_n_actions())]
-    for i, n in enumerate(names):
-        if n.lower() == wanted.lower():
-            node.do_action(i)
-            return
-    fail("%r (%s) offers no %s action, only %r" % (node.get_name(), node.get_role_name(), wanted, names))
-
-
-def checked(node):
-    return node.get_state_set().contains(Atspi.StateType.CHECKED)
-
-
 main = wait_for("the main window to a screen reader", lambda: window(MAIN))
-act(wait_for("設 定", lambda: find(main, "設 定", "push button")), "Press")
+act(wait_for("設 定", lambda: find(main, named("設 定", "push button"))), "Press")
 dialog = wait_for("the settings window", lambda: window(SETTINGS))
 say("settings window open")
 
-save = wait_for("設定を保存する", lambda: find(dialog, "設定を保存する", "check box"))
-all_off = find(dialog, "すべてのチェックをはずす", "radio button")
+save = wait_for("設定を保存する", lambda: find(dialog, named("設定を保存する", "check box")))
+all_off = find(dialog, named("すべてのチェックをはずす", "radio button"))
 if all_off is None:
     fail("no radio button named すべてのチェックをはずす (is it reported as a check box?)")
-seconds = find(dialog, " 秒", "check box")
+seconds = find(dialog, named(" 秒", "check box"))
 if seconds is None:
     fail("no check box named ' 秒'")
 
@@ -156,7 +77,7 @@ act(seconds, "Toggle")
 wait_for("' 秒' to be checked", lambda: checked(seconds))
 say("saved settings on, all lines off, then the seconds line on")
 
-act(find(dialog, "決 定", "push button"), "Press")
+act(find(dialog, named("決 定", "push button")), "Press")
 wait_for("the settings window to close", lambda: window(SETTINGS) is None and window(MAIN))
 say("決 定 closed the settings window")
 EOF

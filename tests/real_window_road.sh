@@ -26,15 +26,7 @@ source "$HERE/../scripts/xsession.sh"
 
 say() { echo "real_window_road: $*"; }
 
-if [ $# -ne 1 ]; then
-  echo "usage: $0 <path of vorn>" >&2
-  exit 2
-fi
-VORN=$(readlink -f "$1" || true)
-if [ -z "$VORN" ] || [ ! -x "$VORN" ]; then
-  echo "real_window_road: FAIL: no executable program at '$1'" >&2
-  exit 1
-fi
+xsession_program real_window_road "$@"
 xsession_test_begin real_window_road
 
 mkdir -p "$TMP/home"
@@ -187,74 +179,15 @@ if [ "$ATSPI" != 1 ]; then
 fi
 DIR=$TMP/atspi
 start_program "$DIR"
-/usr/bin/python3 -W ignore::DeprecationWarning - "$VORN_PID" <<'PY' || fail "the road did not follow its accessible actions"
-import sys, time
-import gi
-gi.require_version("Atspi", "2.0")
-from gi.repository import Atspi
+/usr/bin/python3 -W ignore::DeprecationWarning - "$VORN_PID" "$HERE/support" <<'PY' || fail "the road did not follow its accessible actions"
+import sys
+import time
 
-PID = int(sys.argv[1])
+sys.dont_write_bytecode = True  # nothing written into the source tree
+sys.path.insert(0, sys.argv[2])
+from atspi_tree import Atspi, act, described, fail, find, named, start, wait_for, window  # noqa: E402
 
-
-def fail(text):
-    print("real_window_road: " + text, file=sys.stderr, flush=True)
-    sys.exit(1)
-
-
-def wait_for(what, probe, secs=10.0):
-    deadline = time.monotonic() + secs
-    while time.monotonic() < deadline:
-        try:
-            found = probe()
-        except Exception:  # the tree changes while we walk it
-            found = None
-        if found:
-            return found
-        time.sleep(0.1)
-    fail("timed out waiting for " + what)
-
-
-def window(title):
-    desktop = Atspi.get_desktop(0)
-    for i in range(desktop.get_child_count()):
-        app = desktop.get_child_at_index(i)
-        if app is None or app.get_process_id() != PID:
-            continue
-        for j in range(app.get_child_count()):
-            w = app.get_child_at_index(j)
-            if w is not None and w.get_name() == title and \
-                    w.get_state_set().contains(Atspi.StateType.SHOWING):
-                return w
-    return None
-
-
-def find(node, test):
-    if node is None:
-        return None
-    if test(node):
-        return node
-    for i in range(node.get_child_count()):
-        hit = find(node.get_child_at_index(i), test)
-        if hit is not None:
-            return hit
-    return None
-
-
-def named(name, role):
-    return lambda n: n.get_name() == name and n.get_role_name() == role
-
-
-def described(text):
-    return lambda n: n.get_description() == text
-
-
-def act(node, wanted):
-    names = [node.get_action_name(i) for i in range(node.get_n_actions())]
-    for i, n in enumerate(names):
-        if n.lower() == wanted.lower():
-            node.do_action(i)
-            return
-    fail("%r (%s) offers no %s action, only %r" % (node.get_name(), node.get_role_name(), wanted, names))
+start("real_window_road", int(sys.argv[1]))
 
 
 def press(win, caption):
