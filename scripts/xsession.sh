@@ -19,6 +19,11 @@
 #                             runtime folders inside DIR (DIR/config,
 #                             DIR/runtime), Japanese regional settings when the
 #                             locale is there, and Qt on the X display.
+#   xsession_program NAME ARGS...
+#                             for a test script given the program's path as
+#                             its one argument: sets VORN to that path made
+#                             absolute; exits 2 on a wrong call, 1 when there
+#                             is no executable there.
 #   xsession_test_begin NAME  for a test script: a scratch folder $TMP and
 #                             VORN_PID (the program, killed at exit when set);
 #                             at exit the X session stops and $TMP goes.
@@ -188,6 +193,20 @@ xsession_private_user() {
     unset LC_ALL LANGUAGE
   fi
   unset QT_QPA_PLATFORM
+}
+
+xsession_program() {
+  local name=$1
+  shift
+  if [ $# -ne 1 ]; then
+    echo "usage: $0 <path of vorn>" >&2
+    exit 2
+  fi
+  VORN=$(readlink -f "$1" || true)
+  if [ -z "$VORN" ] || [ ! -x "$VORN" ]; then
+    echo "$name: FAIL: no executable program at '$1'" >&2
+    exit 1
+  fi
 }
 
 xsession_test_begin() {

@@ -24,12 +24,7 @@ source "$HERE/../scripts/xsession.sh"
 
 say() { echo "data_safety: $*"; }
 
-[ $# -eq 1 ] || { echo "usage: $0 <path of vorn>" >&2; exit 2; }
-VORN=$(readlink -f "$1" || true)
-if [ -z "$VORN" ] || [ ! -x "$VORN" ]; then
-  echo "data_safety: FAIL: no program at '$1'" >&2
-  exit 1
-fi
+xsession_program data_safety "$@"
 
 TMP=$(mktemp -d "${TMPDIR:-/tmp}/vorn-safety.XXXXXX")
 chmod 755 "$TMP"

@@ -20,15 +20,7 @@ source "$HERE/../scripts/xsession.sh"
 
 say() { echo "real_window_smoke: $*"; }
 
-if [ $# -ne 1 ]; then
-  echo "usage: $0 <path of vorn>" >&2
-  exit 2
-fi
-VORN=$(readlink -f "$1" || true)
-if [ -z "$VORN" ] || [ ! -x "$VORN" ]; then
-  echo "real_window_smoke: FAIL: no executable program at '$1'" >&2
-  exit 1
-fi
+xsession_program real_window_smoke "$@"
 xsession_test_begin real_window_smoke
 SHOT=$TMP/shot.png
 

@@ -19,15 +19,7 @@ source "$HERE/../scripts/xsession.sh"
 
 say() { echo "wayland_session: $*"; }
 
-if [ $# -ne 1 ]; then
-  echo "usage: $0 <path of vorn>" >&2
-  exit 2
-fi
-VORN=$(readlink -f "$1" || true)
-if [ -z "$VORN" ] || [ ! -x "$VORN" ]; then
-  echo "wayland_session: FAIL: no program at '$1'" >&2
-  exit 1
-fi
+xsession_program wayland_session "$@"
 for tool in weston Xwayland xdotool xwininfo xprop /usr/bin/python3; do
   if ! command -v "$tool" >/dev/null 2>&1; then
     say "SKIP: $tool is missing (run scripts/setup.sh)"
