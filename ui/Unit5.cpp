@@ -51,6 +51,13 @@ void TForm5::Button1Click(TObject* /*Sender*/) {
     // The list refuses to open this window for a blank row, and closes it
     // whenever its selection moves; the check keeps a stray key from
     // reaching past the table all the same.
+    // While the editor is open it will store its edit at the list's row:
+    // deleting under it would land that edit on the next event, or past the
+    // table. The question is dropped, nothing deleted.
+    if (Form3->TableLocked()) {
+        Hide();
+        return;
+    }
     const int row = Form3->StringGrid1->Row();
     if (row >= 0 && row < Form1->eventCount) Form3->DeleteEntry(row);
     Hide();

@@ -134,6 +134,12 @@ TForm* TControl::ParentForm() const {
     return dynamic_cast<TForm*>(const_cast<TControl*>(top));
 }
 
+bool TControl::PressReaches() {
+    TForm* form = ParentForm();
+    if (!Application || !form) return true;
+    return Application->PressReaches(form) && enabled_;
+}
+
 QWidget* TControl::Widget() {
     HandleNeeded();
     return widget_;

@@ -218,6 +218,10 @@ protected:
     bool metricsPending_ = false;
     // The parent's client area changed size (aligned controls follow it).
     virtual void ParentClientResized() {}
+    // The user's input reached the widget other than by a mouse press (an
+    // assistive tool's action, a key): activates the form as a click would.
+    // False when no click could reach the control there.
+    bool PressReaches();
 
     TWinControl* parent_ = nullptr;
     // A concrete control reaches its widget through a typed accessor of its

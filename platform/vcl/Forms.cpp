@@ -687,6 +687,12 @@ void TApplication::Activate(TForm* f) { d_->order.Activate(f); }
 void TApplication::NativeActivated(TForm* f) { d_->order.SystemActivated(f); }
 void TApplication::FormPressed(TForm* f) { d_->order.Clicked(f); }
 
+bool TApplication::PressReaches(TForm* f) {
+    if (d_->order.InModal() || destroying_ || terminated_ || !d_->order.IsShown(f)) return false;
+    d_->order.Clicked(f);
+    return d_->order.IsShown(f);
+}
+
 bool TApplication::FormKey(TForm* f, QWidget* receiver, QKeyEvent* event) {
     if (d_->order.InModal() || destroying_ || terminated_) return false;
     const bool press = event->type() == QEvent::KeyPress;

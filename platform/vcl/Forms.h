@@ -190,6 +190,11 @@ public:
     void FormDestroyed(TForm* f);
     // A mouse button went down on one of the form's widgets.
     void FormPressed(TForm* f);
+    // A control of the form is pressed by other means than the mouse (an
+    // assistive tool's action): it takes the path of a click, activating the
+    // form first. False when no click could reach it there (its form hidden,
+    // before or by that activation, or a modal box open).
+    bool PressReaches(TForm* f);
     // A key reached a widget of the form; true when it is used up.
     bool FormKey(TForm* f, QWidget* receiver, QKeyEvent* event);
 

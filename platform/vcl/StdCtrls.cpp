@@ -471,7 +471,12 @@ QWidget* TButton::CreateWidget(QWidget* parent) {
     auto* button = new QPushButton(parent);
     // Enter is the model's (focused button, then the form's Default button).
     button->setAutoDefault(false);
-    QObject::connect(button, &QPushButton::clicked, [this] { Click(); });
+    // A click, Space and an assistive tool's Press all end in clicked; the
+    // last reaches the button without a mouse press, so it activates the
+    // form here as the press would have.
+    QObject::connect(button, &QPushButton::clicked, [this] {
+        if (PressReaches()) Click();
+    });
     return button;
 }
 
@@ -526,8 +531,17 @@ void TCheckBox::SetCaption(const AnsiString& caption) {
 }
 
 void TCheckBox::UserToggled(bool checked) {
-    if (checked == checked_) return;
-    checked_ = checked;
+    const bool before = checked_;
+    // The form's activation may load the box: the user's toggle applies to
+    // what it shows after that, as a click after the press would.
+    const bool reaches = PressReaches();
+    const bool target = reaches ? (checked_ == before ? checked : !checked_) : checked_;
+    {
+        QSignalBlocker block(widget_);
+        box()->setChecked(target);
+    }
+    if (target == checked_) return;
+    checked_ = target;
     Fire(OnClick, FireMode::Guarded, this);
 }
 

@@ -1,4 +1,8 @@
 // The delete confirmation and the sort.
+#include <QAbstractButton>
+#include <QAccessible>
+#include <QSignalSpy>
+
 #include "tests/ui/EventsFixture.h"
 
 using ui_test::Utf8;
@@ -71,6 +75,61 @@ TEST_F(EventsTest, ConfirmationKeysAndTheListClosingIt) {
     ui_test::ClickGridRow(Form3->StringGrid1, 0);
     EXPECT_FALSE(Form5->Visible());
     EXPECT_EQ(Names(), "e0 e2");
+}
+
+namespace {
+
+// A screen reader's Press: Qt delivers it as a short animated click, which
+// arrives from the event loop a moment later (or never, when refused).
+void AccessiblePress(TButton* b) {
+    QSignalSpy clicked(static_cast<QAbstractButton*>(b->Widget()), &QAbstractButton::clicked);
+    QAccessible::queryAccessibleInterface(b->Widget())
+        ->actionInterface()
+        ->doAction(QAccessibleActionInterface::pressAction());
+    if (clicked.count() == 0) clicked.wait(1000);
+    ui_test::Pump();
+}
+
+}  // namespace
+
+// With the question open, a screen-reader user presses the list's 決定,
+// then the confirmation's 削除, then accepts a rename: the edit must land on
+// the entry it was opened for, and nothing is deleted under it.
+TEST_F(EventsTest, AnEditNeverLandsOnAnotherEntry) {
+    for (const int row : {0, 2}) {
+        SCOPED_TRACE(row);
+        StartWith(Entries(3));
+        OpenList();
+        SelectRow(row);
+        ui_test::Click(Form3->Button6);
+        ASSERT_TRUE(Form5->Visible());
+        AccessiblePress(Form3->Button1);
+        ASSERT_TRUE(Form2->Visible());
+        EXPECT_FALSE(Form5->Visible());   // the list's activation closed the question
+        AccessiblePress(Form5->Button1);  // hidden: no click reaches it
+        EXPECT_EQ(Names(), "e0 e1 e2");
+        AppendTo(Form2->Edit1, "x");
+        ui_test::Click(Form2->Button1);
+        const std::string expected = row == 0 ? "e0x e1 e2" : "e0 e1 e2x";
+        EXPECT_EQ(Names(), expected);
+        EXPECT_EQ(GridNames(), expected);
+        CloseProgram();
+    }
+}
+
+// Should the question still stand while the editor is open, its 削除 drops
+// it and deletes nothing.
+TEST_F(EventsTest, TheConfirmationDeletesNothingWhileTheEditorIsOpen) {
+    StartWith(Entries(3));
+    OpenList();
+    SelectRow(0);
+    ui_test::Click(Form3->Button1);
+    ASSERT_TRUE(Form2->Visible());
+    Form5->Show();
+    ui_test::Click(Form5->Button1);
+    EXPECT_FALSE(Form5->Visible());
+    EXPECT_EQ(Names(), "e0 e1 e2");
+    EXPECT_TRUE(Form2->Visible());
 }
 
 TEST_F(EventsTest, FullTableDeletesLikeAnyOther) {
