@@ -205,7 +205,8 @@ bool TForm2::CheckInput(char& option) {
         Show();
         return false;
     }
-    // An anniversary starts at midnight and lasts the whole day.
+    // An anniversary starts at midnight (and lasts the day, whatever the box
+    // says).
     if (text == "B") {
         DateTimePicker2->SetTime(EncodeTime(0, 0, 0, 0));
         Edit2->SetText("0");
