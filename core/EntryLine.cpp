@@ -21,10 +21,13 @@ AnsiString RefuseEntryTexts(const AnsiString& name, const AnsiString& option, co
     struct Box {
         const AnsiString& text;
         const char* label;
+        bool typed;
     };
-    const Box boxes[3] = {{name, "名称"}, {option, "定期オプション"}, {duration, "連続指定/分"}};
+    const Box boxes[3] = {{name, "名称", nameOrigin == NameOrigin::Typed},
+                          {option, "定期オプション", true},
+                          {duration, "連続指定/分", true}};
     for (const Box& box : boxes) {
-        if (&box == &boxes[0] && nameOrigin == NameOrigin::AsStored) continue;
+        if (!box.typed) continue;
         // A comma is never the second byte of a CP932 character, so a byte
         // search finds only real commas.
         if (box.text.str().find(',') != std::string::npos)
