@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdio>
 
+#include "core/EntryLine.h"
 #include "core/Events.h"
 #include "platform/SysUtils.h"
 #include "platform/vcl/Forms.h"
@@ -27,7 +28,8 @@ std::array<MainWindowState::dat, MainWindowState::kCapacity> WorstTable() {
             e.line = "1601/01/01,0" + IntToStr(k % 10) + ":00:00,daily,D,30";
         } else {
             const double offset = (k % 2 ? -1.0 : 1.0) * (600 - k);
-            e.line = FormatDateTime("yyyy/mm/dd,hh:nn:ss", now + offset) + ",event" + IntToStr(k) + ", ,0";
+            e.line = BuildEntryLine(EntryDateText(now + offset), EntryTimeText(now + offset), "event" + IntToStr(k),
+                                    " ", "0");
         }
         ParseEventLine(*Form1, e, k);
     }

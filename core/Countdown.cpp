@@ -5,6 +5,8 @@
 
 #include "platform/SysUtils.h"
 
+AnsiString MomentText(TDateTime moment) { return FormatDateTime(kMomentPattern, moment); }
+
 Countdown CountdownAt(double daysToStart, double daysToEnd, char option) {
     const bool plain = option == 'B' || daysToStart == daysToEnd;
     // In this order: a start exactly now counts as before the start.
@@ -50,4 +52,29 @@ CompactSplit SplitCompact(double days) {
 AnsiString CompactLine(const CompactSplit& split) {
     return IntToStr(split.days) + "日 " + IntToStr(split.hours) + "時間 " + IntToStr(split.minutes) + "分 " +
            IntToStr(split.seconds) + "秒";
+}
+
+namespace {
+
+// Each line's factor is multiplied out in extended precision, so that a
+// value on a rounding edge rounds as the 64-bit mantissa has it.
+struct UnitLine {
+    long double factor;
+    const char* suffix;  // five bytes in CP932
+};
+const UnitLine kUnitLines[kUnitLineCount] = {
+    {24.0L * 60.0L * 60.0L, "  秒 "},
+    {24.0L * 60.0L, "  分 "},
+    {24.0L, " 時間"},
+    {1.0L, "  日 "},
+    {1.0L / 7.0L, " 週間"},
+    {0.03285488408386209101L, "  月 "},    // a month of 365.2425 / 12 days
+    {0.0027379070069885075842L, "  年 "},  // a year of 365.2425 days
+};
+
+}  // namespace
+
+AnsiString UnitLineText(int unit, double days) {
+    const UnitLine& line = kUnitLines[unit];
+    return FloatToStrF(static_cast<long double>(days) * line.factor, ffNumber, 15, 4) + line.suffix;
 }

@@ -22,6 +22,12 @@ struct Countdown {
     bool plainWording;
 };
 
+// A moment as the main window's two boxes show it: "2024/05/10[金],
+// 09:00:00" in a Japanese locale (separators and weekday from the regional
+// settings).
+inline constexpr char kMomentPattern[] = "yyyy/mm/dd[ddd], hh:mm:ss";
+AnsiString MomentText(TDateTime moment);
+
 // From startTime - nowTime and endTime - nowTime, in days.
 Countdown CountdownAt(double daysToStart, double daysToEnd, char option);
 
@@ -47,3 +53,12 @@ CompactSplit SplitCompact(double days);
 
 // "1日 12時間 0分 5秒" (CP932).
 AnsiString CompactLine(const CompactSplit& split);
+
+// The unit lines, one per bit of the display mask from bit 0: seconds,
+// minutes, hours, days, weeks, months, years.
+inline constexpr int kUnitLineCount = 7;
+
+// Unit line `unit` (0..6) for a span of `days`: the span in that unit with
+// four decimals and grouped thousands, then the unit's five-byte suffix
+// ("129,600.0000  秒 ").
+AnsiString UnitLineText(int unit, double days);

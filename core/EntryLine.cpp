@@ -1,5 +1,6 @@
 #include "core/EntryLine.h"
 
+#include <cstdio>
 #include <string>
 
 #include "core/State.h"
@@ -15,13 +16,18 @@ bool HasControlByte(const std::string& text) {
 
 }  // namespace
 
-AnsiString RefuseEntryTexts(const AnsiString& name, const AnsiString& option, const AnsiString& duration) {
+AnsiString RefuseEntryTexts(const AnsiString& name, const AnsiString& option, const AnsiString& duration,
+                            NameOrigin nameOrigin) {
     struct Box {
         const AnsiString& text;
         const char* label;
+        bool typed;
     };
-    const Box boxes[3] = {{name, "名称"}, {option, "定期オプション"}, {duration, "連続指定/分"}};
+    const Box boxes[3] = {{name, "名称", nameOrigin == NameOrigin::Typed},
+                          {option, "定期オプション", true},
+                          {duration, "連続指定/分", true}};
     for (const Box& box : boxes) {
+        if (!box.typed) continue;
         // A comma is never the second byte of a CP932 character, so a byte
         // search finds only real commas.
         if (box.text.str().find(',') != std::string::npos)
@@ -35,14 +41,49 @@ AnsiString RefuseEntryTexts(const AnsiString& name, const AnsiString& option, co
     return AnsiString();
 }
 
+AnsiString EntryDateText(TDateTime date) { return FormatDateTime(kEntryDatePattern, date); }
+
+AnsiString EntryTimeText(TDateTime time) { return FormatDateTime(kEntryTimePattern, time); }
+
 AnsiString BuildEntryLine(const AnsiString& dateText, const AnsiString& timeText, const AnsiString& name,
                           const AnsiString& option, const AnsiString& duration) {
     return dateText + "," + timeText + "," + name + "," + option + "," + duration;
 }
 
-AnsiString UnstorableCharacterMessage(const AnsiString& boxName, const AnsiString& character) {
-    return boxName + "の文字 " + character +
-           " はデータファイルに保存できません（シフトJISにない文字です）。別の文字に置き換えてください。";
+AnsiString OptionText(char option) { return option ? AnsiString(std::string(1, option)) : AnsiString(); }
+
+AnsiString OptionCellText(const AnsiString& option, const AnsiString& duration) { return option + "," + duration; }
+
+namespace {
+
+// Characters that CP932 holds only as a look-alike reading back as another
+// character, and the character to type instead.
+struct LookAlike {
+    char32_t typed;
+    const char* instead;  // CP932
+};
+const LookAlike kLookAlikes[] = {
+    {0x00A5, "全角の「￥」"},  // ¥
+    {0x203E, "全角の「￣」"},  // ‾
+    {0x2014, "「―」"},         // —
+    {0x301C, "全角の「～」"},  // 〜
+    {0x2212, "全角の「－」"},  // −
+    {0x2016, "「∥」"},         // ‖
+    {0x00A2, "全角の「￠」"},  // ¢
+    {0x00A3, "全角の「￡」"},  // £
+    {0x00AC, "全角の「￢」"},  // ¬
+};
+
+}  // namespace
+
+AnsiString UnstorableCharacterMessage(const AnsiString& boxName, char32_t character) {
+    char codePoint[16];
+    std::snprintf(codePoint, sizeof codePoint, "U+%04X", static_cast<unsigned>(character));
+    AnsiString instead = "別の文字";
+    for (const LookAlike& l : kLookAlikes)
+        if (l.typed == character) instead = l.instead;
+    return boxName + "の文字 " + codePoint + " はデータファイルに保存できません（シフトJISにない文字です）。" +
+           instead + "に置き換えてください。";
 }
 
 AnsiString TableFullMessage() {

@@ -8,8 +8,6 @@
 
 const std::int32_t DaysInMonth[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
 
-int IsLeapYear(Word year) { return IsGregorianLeapYear(year) ? 1 : 0; }
-
 TDateTime EncodeParts(const DateParts& p) {
     return EncodeDate(p.year, p.month, p.day) + EncodeTime(p.hour, p.minute, p.second, p.millisecond);
 }

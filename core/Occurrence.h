@@ -4,10 +4,13 @@
 #include <cstdint>
 
 #include "core/State.h"
+#include "platform/Calendar.h"  // IsLeapYear, the leap-year rule
 
+// February has 28 days here in every year: stepping months and the month-end
+// test use the table as it is; the daily step and the end add the leap day
+// themselves (IsLeapYear).
 extern const std::int32_t DaysInMonth[12];
 
-int IsLeapYear(Word year);
 // The moment of the parts' date and time; EConvertError when there is none.
 TDateTime EncodeParts(const DateParts& p);
 // All eight fields of `p` from the moment t.

@@ -11,14 +11,16 @@ constexpr std::int64_t FloorDiv(std::int64_t a, std::int64_t b) noexcept {
     return ((a % b != 0) && ((a < 0) != (b < 0))) ? q - 1 : q;
 }
 
-constexpr bool IsGregorianLeapYear(std::int64_t year) noexcept {
-    return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+// The leap-year rule, the one in the program: 1 for a Gregorian leap year
+// (divisible by 4 and not by 100, or by 400), else 0.
+constexpr int IsLeapYear(std::int64_t year) noexcept {
+    return ((year % 4 == 0 && year % 100 != 0) || year % 400 == 0) ? 1 : 0;
 }
 
 // 28..31; month 1..12.
 constexpr unsigned DaysInCivilMonth(std::int64_t year, unsigned month) noexcept {
     constexpr unsigned kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    return month == 2 && IsGregorianLeapYear(year) ? 29u : kDays[month - 1];
+    return month == 2 && IsLeapYear(year) == 1 ? 29u : kDays[month - 1];
 }
 
 // Days from civil and civil from days: H. Hinnant, "chrono-Compatible
@@ -63,4 +65,5 @@ static_assert(DaysFromCivil(1970, 1, 1) == 0);
 static_assert(DaysFromCivil(2000, 3, 1) - DaysFromCivil(2000, 2, 28) == 2, "2000 is a leap year");
 static_assert(DaysFromCivil(1900, 3, 1) - DaysFromCivil(1900, 2, 28) == 1, "1900 is not");
 static_assert(CivilFromDays(DaysFromCivil(-1, 12, 31) + 1).year == 0);
+static_assert(IsLeapYear(2000) == 1 && IsLeapYear(1900) == 0 && IsLeapYear(2024) == 1 && IsLeapYear(2023) == 0);
 static_assert(FloorDiv(-1, 400) == -1 && FloorDiv(-400, 400) == -1 && FloorDiv(399, 400) == 0);

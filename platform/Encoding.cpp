@@ -130,7 +130,25 @@ std::string Utf8ToCp932(const std::string& utf8) {
     if (IsAscii(utf8)) return utf8;
     const iconv_t cd = fromUtf8.Get();
     if (cd == reinterpret_cast<iconv_t>(-1)) return utf8;
-    return Convert(cd, utf8, "?", SkipUtf8Character);
+    std::string whole = Convert(cd, utf8, "?", SkipUtf8Character);
+    if (Cp932ToUtf8(whole) == utf8) return whole;
+    // Something did not come back: a '?' already, or a look-alike. One
+    // character at a time, each kept only when it reads back as itself.
+    const auto* p = reinterpret_cast<const unsigned char*>(utf8.data());
+    std::string out;
+    for (std::size_t i = 0; i < utf8.size();) {
+        const std::size_t n = Utf8SequenceLength(p + i, utf8.size() - i);
+        if (n <= 1) {
+            out += n == 1 ? utf8[i] : '?';
+            ++i;
+            continue;
+        }
+        const std::string character = utf8.substr(i, n);
+        const std::string bytes = Convert(cd, character, "?", SkipUtf8Character);
+        out += Cp932ToUtf8(bytes) == character ? bytes : "?";
+        i += n;
+    }
+    return out;
 }
 
 AnsiString LocaleTextToAnsi(const char* text) {

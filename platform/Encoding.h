@@ -12,7 +12,10 @@ constexpr bool IsCp932LeadByte(unsigned char b) { return (b >= 0x81 && b <= 0x9F
 
 // CP932 bytes to UTF-8. Bytes that are not valid CP932 become U+FFFD.
 std::string Cp932ToUtf8(const std::string& bytes);
-// UTF-8 to CP932. Characters CP932 cannot hold become '?'.
+// UTF-8 to CP932. Characters CP932 cannot hold become '?', and so do those
+// it would keep only as a look-alike that reads back as another character
+// (the system's converter turns ¥ into '\', ‾ into '~', — into ―): what
+// the user typed either comes back unchanged or is reported as '?'.
 std::string Utf8ToCp932(const std::string& utf8);
 // Text in the process locale's charset (as strerror or nl_langinfo give it)
 // to CP932.

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <ctime>
 #include <langinfo.h>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -124,8 +125,6 @@ void SetMonotonicSource(std::function<std::int64_t()> source) { InstalledMonoton
 
 // ---- Encoding and decoding ---------------------------------------------
 
-bool IsLeapYearGregorian(int year) { return IsGregorianLeapYear(year); }
-
 bool TryEncodeDate(Word year, Word month, Word day, TDateTime& out) {
     if (year < 1 || year > 9999 || month < 1 || month > 12 || day < 1 || day > DaysInCivilMonth(year, month))
         return false;
@@ -211,7 +210,7 @@ const char kJapaneseLongDate[] = "yyyy'年'm'月'd'日'";
 // four-digit year, %m and %d two-digit fields, %e a plain day; other text is
 // quoted. A pattern with 年 is the Japanese one, whose fields are unpadded.
 AnsiString LongDateFromPattern(const char* pattern) {
-    if (!pattern || !*pattern) return "mm/dd/yyyy";
+    if (!pattern || !*pattern) return kDefaultLongDateFormat;
     const std::string p = pattern;
     if (p.find("\xe5\xb9\xb4") != std::string::npos) return kJapaneseLongDate;  // 年 in UTF-8
     std::string out, literal;
@@ -236,7 +235,7 @@ AnsiString LongDateFromPattern(const char* pattern) {
         out += field;
     }
     flush();
-    return out.empty() ? AnsiString("mm/dd/yyyy") : AnsiString(out);
+    return out.empty() ? AnsiString(kDefaultLongDateFormat) : AnsiString(out);
 }
 }  // namespace
 
@@ -370,6 +369,11 @@ AnsiString FormatDateTime(const AnsiString& format, TDateTime t) {
 }
 
 namespace {
+
+// The rounding below reads a long double as m·2^(e-64) with a 64-bit integer
+// m (the x87 extended format): its fraction digits, and the integer that
+// ldexp makes of it, are exact only then.
+static_assert(std::numeric_limits<long double>::digits == 64, "the rounding needs a 64-bit long double mantissa");
 
 // A finite value as its exact decimal digits, rounded once, half away from
 // zero, to what the format keeps.

@@ -37,7 +37,6 @@ void DecodeDate(TDateTime t, Word& year, Word& month, Word& day);
 void DecodeTime(TDateTime t, Word& hour, Word& min, Word& sec, Word& msec);
 // 1 = Sunday ... 7 = Saturday.
 int DayOfWeek(TDateTime t);
-bool IsLeapYearGregorian(int year);
 
 // ---- Regional settings ---------------------------------------------------
 // Texts are CP932. Loaded from the process's locale by
@@ -46,6 +45,9 @@ bool IsLeapYearGregorian(int year);
 // (no grouping gives ',', a multi-byte one ' ' or '.'), the byte after the
 // first field of the date and time patterns when it is ASCII punctuation
 // (else '/' and ':', as for "%Y年%m月%d日"), and the day names.
+// The long date of a locale that names none.
+inline constexpr char kDefaultLongDateFormat[] = "mm/dd/yyyy";
+
 struct RegionalSettings {
     char DateSeparator = '/';
     char TimeSeparator = ':';
@@ -58,7 +60,7 @@ struct RegionalSettings {
     // The date as a date picker shows it, in FormatDateTime's letters (y, m,
     // d; text in '...' literal). From the locale's date pattern, with a
     // four-digit year; Japanese: "yyyy'年'm'月'd'日'".
-    AnsiString LongDateFormat = "mm/dd/yyyy";
+    AnsiString LongDateFormat = kDefaultLongDateFormat;
 };
 const RegionalSettings& GetRegionalSettings();
 void SetRegionalSettings(const RegionalSettings& s);

@@ -18,23 +18,6 @@ TForm1* Form1 = nullptr;
 
 namespace {
 
-const char* const kDateTimePattern = "yyyy/mm/dd[ddd], hh:mm:ss";
-
-// One unit line per bit of the display mask, seconds first.
-struct UnitLine {
-    long double factor;
-    const char* suffix;  // five bytes in CP932
-};
-const UnitLine kUnitLines[7] = {
-    {24.0L * 60.0L * 60.0L, "  秒 "},
-    {24.0L * 60.0L, "  分 "},
-    {24.0L, " 時間"},
-    {1.0L, "  日 "},
-    {1.0L / 7.0L, " 週間"},
-    {0.03285488408386209101L, "  月 "},    // a month of 365.2425 / 12 days
-    {0.0027379070069885075842L, "  年 "},  // a year of 365.2425 days
-};
-
 TLabel* MakeLabel(TWinControl* parent, const char* name, int left, int top, const TFont& font) {
     auto* l = new TLabel(parent);
     l->SetName(name);
@@ -94,8 +77,8 @@ TForm1::TForm1(TComponent* Owner) : TForm(Owner) {
     Button1->OnClick = [this](TObject* s) { Button1Click(s); };
 
     Label3 = MakeLabel(this, "Label3", 8, 52, heading);
-    TLabel** unitLabels[7] = {&Label4, &Label5, &Label6, &Label7, &Label8, &Label9, &Label10};
-    for (int i = 0; i < 7; ++i) {
+    TLabel** unitLabels[kUnitLineCount] = {&Label4, &Label5, &Label6, &Label7, &Label8, &Label9, &Label10};
+    for (int i = 0; i < kUnitLineCount; ++i) {
         const std::string name = "Label" + std::to_string(i + 4);
         *unitLabels[i] = MakeLabel(this, name.c_str(), 80, 72 + 18 * i, fixed);
     }
@@ -126,7 +109,7 @@ TForm1::~TForm1() {
 }
 
 TLabel* TForm1::UnitLabel(int index) const {
-    TLabel* const labels[7] = {Label4, Label5, Label6, Label7, Label8, Label9, Label10};
+    TLabel* const labels[kUnitLineCount] = {Label4, Label5, Label6, Label7, Label8, Label9, Label10};
     return labels[index];
 }
 
@@ -200,7 +183,7 @@ void TForm1::FormActivate(TObject* /*Sender*/) {
     Label1->SetCaption(currentName);
     phraseCurrent_ = false;
 
-    for (int i = 0; i < 7; ++i) UnitLabel(i)->SetTop(72 + 18 * i);
+    for (int i = 0; i < kUnitLineCount; ++i) UnitLabel(i)->SetTop(72 + 18 * i);
     // The height is set once, below, for the lines shown: resizing to the
     // full 250 first would make the window jump on the screen.
 
@@ -213,7 +196,7 @@ void TForm1::FormActivate(TObject* /*Sender*/) {
     } else {
         Label11->Hide();
     }
-    for (int i = 0; i < 7; ++i) {
+    for (int i = 0; i < kUnitLineCount; ++i) {
         TLabel* label = UnitLabel(i);
         if (dispMode & (1 << i)) {
             label->SetTop(72 + 18 * lineCount);
@@ -245,10 +228,10 @@ void TForm1::FormActivate(TObject* /*Sender*/) {
 void TForm1::Timer1Timer(TObject* /*Sender*/) {
     beforeStart = 0;
     nowTime = Now();
-    workText = FormatDateTime(kDateTimePattern, nowTime);
+    workText = MomentText(nowTime);
     Edit2->SetText(workText);
     DecodeParts(nowTime, nowParts);
-    workText = FormatDateTime(kDateTimePattern, startTime);
+    workText = MomentText(startTime);
     Edit1->SetText(workText);
 
     shownDays = startTime - nowTime;
@@ -290,10 +273,9 @@ void TForm1::Timer1Timer(TObject* /*Sender*/) {
 }
 
 void TForm1::ShowUnitLines() {
-    for (int i = 0; i < 7; ++i) {
+    for (int i = 0; i < kUnitLineCount; ++i) {
         if (!(dispMode & (1 << i))) continue;
-        const long double value = static_cast<long double>(shownDays) * kUnitLines[i].factor;
-        workText = FloatToStrF(value, ffNumber, 15, 4) + kUnitLines[i].suffix;
+        workText = UnitLineText(i, shownDays);
         TLabel* label = UnitLabel(i);
         // Fixed-pitch font, 7 pixels a byte: the lines share a right edge.
         label->SetLeft(240 - 7 * workText.Length());

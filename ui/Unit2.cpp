@@ -1,9 +1,9 @@
 #include "ui/Unit2.h"
 
 #include <climits>
-#include <cstdio>
 #include <string>
 
+#include "core/Countdown.h"
 #include "core/EntryLine.h"
 #include "core/Events.h"
 #include "core/Occurrence.h"
@@ -33,13 +33,6 @@ TDateTimePicker* MakePicker(TWinControl* parent, const char* name, int top, int 
     picker->SetDateTime(36526);  // 1 January 2000, midnight
     picker->SetTabOrder(tabOrder);
     return picker;
-}
-
-// "U+1F600" for the message that names a character CP932 cannot hold.
-AnsiString CodePointText(char32_t c) {
-    char text[16];
-    std::snprintf(text, sizeof text, "U+%04X", static_cast<unsigned>(c));
-    return text;
 }
 
 }  // namespace
@@ -125,7 +118,9 @@ TForm2::TForm2(TComponent* Owner) : TForm(Owner) {
     OnKeyDown = [this](TObject* s, Word& key, TShiftState shift) { FormKeyDown(s, key, shift); };
 }
 
-void TForm2::OpenFor(std::int32_t row) {
+void TForm2::OpenFor(std::int32_t row, const AnsiString& name) {
+    Edit1->SetText(name);
+    openedName = name;
     editRow = row;
     opening = true;
     stored = false;
@@ -164,20 +159,30 @@ void TForm2::ComboBox1Change(TObject* /*Sender*/) {
     Edit2->SetEnabled(!anniversary);
 }
 
-bool TForm2::RefuseTexts() {
-    struct Box {
+bool TForm2::NameTyped() const { return Edit1->Text() != baseName; }
+
+AnsiString TForm2::NameToStore() const { return NameTyped() ? Edit1->Text() : openedName; }
+
+bool TForm2::RefuseUnstorableCharacter() {
+    // Only what the user typed is checked: an untouched name goes back as
+    // the file gave it.
+    const struct {
         char32_t bad;
         const char* label;
-    };
-    const Box boxes[3] = {{Edit1->UnrepresentableChar(), "名称"},
-                          {ComboBox1->UnrepresentableChar(), "定期オプション"},
-                          {Edit2->UnrepresentableChar(), "連続指定/分"}};
-    for (const Box& box : boxes) {
+    } boxes[3] = {{NameTyped() ? Edit1->UnrepresentableChar() : 0, "名称"},
+                  {ComboBox1->UnrepresentableChar(), "定期オプション"},
+                  {Edit2->UnrepresentableChar(), "連続指定/分"}};
+    for (const auto& box : boxes) {
         if (box.bad == 0) continue;
-        ShowMessage(UnstorableCharacterMessage(box.label, CodePointText(box.bad)));
+        ShowMessage(UnstorableCharacterMessage(box.label, box.bad));
         return true;
     }
-    const AnsiString why = RefuseEntryTexts(Edit1->Text(), ComboBox1->Text(), Edit2->Text());
+    return false;
+}
+
+bool TForm2::RefuseTexts() {
+    const NameOrigin nameOrigin = NameTyped() ? NameOrigin::Typed : NameOrigin::AsStored;
+    const AnsiString why = RefuseEntryTexts(NameToStore(), ComboBox1->Text(), Edit2->Text(), nameOrigin);
     if (!why.IsEmpty()) {
         ShowMessage(why);
         return true;
@@ -189,83 +194,104 @@ bool TForm2::RefuseTexts() {
     return false;
 }
 
-void TForm2::Button1Click(TObject* /*Sender*/) {
-    TForm1& f = *Form1;
-    std::string option = ComboBox1->Text().str();
-    for (char& b : option)
+bool TForm2::CheckInput(char& option) {
+    std::string text = ComboBox1->Text().str();
+    for (char& b : text)
         if (b >= 'a' && b <= 'z') b = static_cast<char>(b - 'a' + 'A');
-    ComboBox1->SetText(option);
-    const char c = option.empty() ? '\0' : option[0];
-    if (c == '\0' || std::string(" BYMD").find(c) == std::string::npos) {
+    ComboBox1->SetText(text);
+    option = text.empty() ? '\0' : text[0];
+    if (option == '\0' || std::string(" BYMD").find(option) == std::string::npos) {
         ShowMessage("定期オプションの指定が間違っています。");
         Show();
-        return;
+        return false;
     }
-    if (option == "B") {
+    // An anniversary starts at midnight (and lasts the day, whatever the box
+    // says).
+    if (text == "B") {
         DateTimePicker2->SetTime(EncodeTime(0, 0, 0, 0));
         Edit2->SetText("0");
     }
+    // Named as typed, before the duration's conversion shows it as '?'.
+    if (RefuseUnstorableCharacter()) return false;
     const int d = StrToInt(Edit2->Text());
     if (d == INT_MIN) {
         // Its positive counterpart does not fit in a duration.
         ShowMessage("連続指定/分が大きすぎます。");
-        return;
+        return false;
     }
     if (d < 0) Edit2->SetText(IntToStr(-d));
-    if (RefuseTexts()) return;
+    return !RefuseTexts();
+}
 
-    DateTimePicker1->SetTime(DateTimePicker2->Time());
-    f.startTime = DateTimePicker1->DateTime();
-    DateParts& p = f.startParts;
-    DecodeDate(f.startTime, p.year, p.month, p.day);
-    p.dayOfWeek = DayOfWeek(f.startTime);
-    DecodeTime(f.startTime, p.hour, p.minute, p.second, p.millisecond);
-    f.currentName = Edit1->Text();
-    f.workText = FormatDateTime("yyyy/mm/dd[ddd], hh:mm:ss", f.startTime);
-    f.Edit1->SetText(f.workText);
-
-    const bool adding = f.editingNew == 1 && !stored;
-    // A new entry is added even when nothing was changed: it was asked for.
-    const bool unchanged = !adding && Edit1->Text() == baseName && baseDateTime == f.startTime && baseOption == c &&
-                           StrToInt(Edit2->Text()) == baseDuration;
-    int r = editRow;
-    if (unchanged) {
-        f.editingNew = 0;
-        f.currentDuration = f.events[r].duration;
-        f.currentOption = f.events[r].option;
-    } else {
-        f.currentDuration = StrToInt(Edit2->Text());
-        f.currentOption = c;
-        if (adding) {
-            r = f.eventCount;
-            f.eventCount = f.eventCount + 1;
-        }
-        TStringGrid* grid = Form3->StringGrid1;
-        grid->SetCell(0, r, f.currentName);
-        grid->SetCell(1, r, FormatDateTime("yyyy/mm/dd", DateTimePicker1->Date()));
-        grid->SetCell(2, r, FormatDateTime("hh:mm:ss", DateTimePicker2->Time()));
-        grid->SetCell(3, r, ComboBox1->Text() + "," + Edit2->Text());
-        f.events[r].line =
-            grid->Cells(1, r) + "," + grid->Cells(2, r) + "," + grid->Cells(0, r) + "," + grid->Cells(3, r);
-        ParseEventLine(f, f.events[r], r);
-        f.dataChanged = 1;
-        if (adding && f.newFirst == 1) {
-            MoveEntryToTop(this, r);
-            r = 0;
-        }
-        f.sortNeeded = 1;
-        // Should a later step fail, another 決定 rewrites this entry.
-        stored = true;
-        editRow = r;
-        baseName = Edit1->Text();
-        baseDateTime = f.startTime;
-        baseOption = c;
-        baseDuration = f.currentDuration;
+// Writes the entry at the editor's row, or adds it (at the end, then to the
+// top when new entries go first): its line, its fields and its list row.
+std::int32_t TForm2::StoreEntry(const AnsiString& name, char option, bool adding) {
+    TForm1& f = *Form1;
+    std::int32_t r = editRow;
+    if (adding) {
+        r = f.eventCount;
+        f.eventCount = f.eventCount + 1;
     }
+    const AnsiString date = EntryDateText(DateTimePicker1->Date());
+    const AnsiString time = EntryTimeText(DateTimePicker2->Time());
+    const AnsiString optionText = ComboBox1->Text();
+    const AnsiString duration = Edit2->Text();
+    TStringGrid* grid = Form3->StringGrid1;
+    grid->SetCell(0, r, name);
+    grid->SetCell(1, r, date);
+    grid->SetCell(2, r, time);
+    grid->SetCell(3, r, OptionCellText(optionText, duration));
+    f.events[r].line = BuildEntryLine(date, time, name, optionText, duration);
     ParseEventLine(f, f.events[r], r);
-    ComputeOccurrence(f, f.events[r]);
+    f.dataChanged = 1;
+    if (adding && f.newFirst == 1) {
+        MoveEntryToTop(this, r);
+        r = 0;
+    }
+    f.sortNeeded = 1;
+    // Should a later step fail, another 決定 rewrites this entry, and sees
+    // what was stored as unchanged.
+    stored = true;
+    editRow = r;
+    openedName = name;
+    baseName = Edit1->Text();
+    baseDateTime = DateTimePicker1->DateTime();
+    baseOption = option;
+    baseDuration = f.events[r].duration;
+    return r;
+}
+
+// The entry at `row` becomes the current event, starting at the picked
+// moment carried on to its current occurrence; the editor and the list
+// close.
+void TForm2::MakeCurrent(std::int32_t row, const AnsiString& name) {
+    TForm1& f = *Form1;
+    f.startTime = DateTimePicker1->DateTime();
+    DecodeParts(f.startTime, f.startParts);
+    f.currentName = name;
+    f.workText = MomentText(f.startTime);
+    f.Edit1->SetText(f.workText);
+    f.currentDuration = f.events[row].duration;
+    f.currentOption = f.events[row].option;
+    ParseEventLine(f, f.events[row], row);
+    ComputeOccurrence(f, f.events[row]);
     Hide();
     Form3->Hide();
+}
+
+void TForm2::Button1Click(TObject* /*Sender*/) {
+    char option = 0;
+    if (!CheckInput(option)) return;
+    DateTimePicker1->SetTime(DateTimePicker2->Time());
+    const AnsiString name = NameToStore();
+    // A new entry is added even when nothing was changed: it was asked for.
+    const bool adding = Form1->editingNew == 1 && !stored;
+    const bool unchanged = !adding && !NameTyped() && baseDateTime == DateTimePicker1->DateTime() &&
+                           baseOption == option && StrToInt(Edit2->Text()) == baseDuration;
+    std::int32_t r = editRow;
+    if (unchanged) Form1->editingNew = 0;
+    else r = StoreEntry(name, option, adding);
+    MakeCurrent(r, name);
 }
 
 void MoveEntryToTop(TForm2* /*editor*/, std::int32_t row) {

@@ -33,17 +33,34 @@ public:
     void FormKeyDown(TObject* Sender, Word& Key, TShiftState Shift);
 
     // The list opens the editor for the entry at `row` (for a new entry, the
-    // list's selected row): the row the editor acts on is fixed here, and the
-    // next activation takes the baseline afresh.
-    void OpenFor(std::int32_t row);
+    // list's selected row) with `name` in the name box: the row the editor
+    // acts on is fixed here, and the next activation takes the baseline
+    // afresh.
+    void OpenFor(std::int32_t row, const AnsiString& name);
     std::int32_t EditRow() const { return editRow; }
 
 private:
+    // 決定 in its three steps: check what the user entered (false, with the
+    // reason shown, when it cannot be stored; `option` is its first
+    // character), store the entry when something changed (its row), and
+    // make the entry at a row the current event.
+    bool CheckInput(char& option);
+    std::int32_t StoreEntry(const AnsiString& name, char option, bool adding);
+    void MakeCurrent(std::int32_t row, const AnsiString& name);
+
     // The reason the texts cannot be stored, shown to the user; false when
-    // they can.
+    // they can: a character CP932 cannot hold, then a text the line cannot
+    // hold (or no room for a new entry).
+    bool RefuseUnstorableCharacter();
     bool RefuseTexts();
+    // Whether the user changed the name box since the opening.
+    bool NameTyped() const;
+    // The name 決定 stores: the box's text, or, while the user has not
+    // changed it, the entry's own bytes (which need not be valid CP932).
+    AnsiString NameToStore() const;
 
     AnsiString baseName;
+    AnsiString openedName;  // the name as the list gave it, byte for byte
     TDateTime baseDateTime = 0;
     char baseOption = 0;
     std::int32_t baseDuration = 0;

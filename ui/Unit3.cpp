@@ -1,5 +1,6 @@
 #include "ui/Unit3.h"
 
+#include "core/EntryLine.h"
 #include "core/EventSort.h"
 #include "core/Events.h"
 #include "core/Occurrence.h"
@@ -80,9 +81,7 @@ void TForm3::ShowEntryRow(std::int32_t row) {
     StringGrid1->SetCell(0, row, entry.name);
     StringGrid1->SetCell(1, row, entry.dateText);
     StringGrid1->SetCell(2, row, entry.timeText);
-    // An empty option field leaves the byte 0, which shows as nothing.
-    const AnsiString option = entry.option ? AnsiString(std::string(1, entry.option)) : AnsiString();
-    StringGrid1->SetCell(3, row, option + "," + IntToStr(entry.duration));
+    StringGrid1->SetCell(3, row, OptionCellText(OptionText(entry.option), IntToStr(entry.duration)));
 }
 
 void TForm3::ShowBlankRow(std::int32_t row) {
@@ -124,11 +123,10 @@ void TForm3::Button1Click(TObject* Sender) {
     Form2->DateTimePicker1->SetTime(m);
     Form2->DateTimePicker2->SetTime(m);
     const dat& entry = Form1->events[r];
-    Form2->Edit1->SetText(entry.name);
-    Form2->ComboBox1->SetText(entry.option ? AnsiString(std::string(1, entry.option)) : AnsiString());
+    Form2->ComboBox1->SetText(OptionText(entry.option));
     Form2->Edit2->SetText(IntToStr(entry.duration));
     Form1->Timer1->SetEnabled(false);
-    Form2->OpenFor(r);
+    Form2->OpenFor(r, entry.name);
     Form2->Show();
 }
 
@@ -136,12 +134,10 @@ void TForm3::Button3Click(TObject* /*Sender*/) {
     Form1->editingNew = 1;
     Form2->DateTimePicker1->SetDate(Form1->startTime);
     Form2->DateTimePicker2->SetTime(Form1->startTime);
-    Form2->Edit1->SetText(Form1->currentName);
-    const char option = Form1->currentOption;
-    Form2->ComboBox1->SetText(option ? AnsiString(std::string(1, option)) : AnsiString());
+    Form2->ComboBox1->SetText(OptionText(Form1->currentOption));
     Form2->Edit2->SetText(IntToStr(Form1->currentDuration));
     Form1->Timer1->SetEnabled(false);
-    Form2->OpenFor(StringGrid1->Row());
+    Form2->OpenFor(StringGrid1->Row(), Form1->currentName);
     Form2->Show();
 }
 

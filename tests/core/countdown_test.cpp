@@ -5,6 +5,7 @@
 #include <climits>
 
 #include "core/Countdown.h"
+#include "platform/SysUtils.h"
 
 #include "tests/common/RowName.h"
 
@@ -118,5 +119,62 @@ TEST(SplitCompact, EachSecondMovesTheLineByOneSecond) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, SplitCompactTest, testing::ValuesIn(kSplitCases), RowName<SplitCase>);
+
+// Each unit line's text, and its length in bytes, by which the window sets
+// the lines flush right.
+struct UnitLineCase {
+    const char* name;
+    int unit;
+    double days;
+    const char* text;
+};
+
+// clang-format off
+const UnitLineCase kUnitLineCases[] = {
+    {"seconds_of_a_day_and_a_half", 0, 1.5,       "129,600.0000  秒 "},
+    {"minutes_of_a_day_and_a_half", 1, 1.5,       "2,160.0000  分 "},
+    {"hours_of_a_day_and_a_half",   2, 1.5,       "36.0000 時間"},
+    {"days_of_a_day_and_a_half",    3, 1.5,       "1.5000  日 "},
+    {"weeks_of_a_day_and_a_half",   4, 1.5,       "0.2143 週間"},
+    {"months_of_a_day_and_a_half",  5, 1.5,       "0.0493  月 "},
+    {"years_of_a_day_and_a_half",   6, 1.5,       "0.0041  年 "},
+    {"zero_span",                   0, 0.0,       "0.0000  秒 "},
+    {"a_month_of_the_mean_year",    5, 30.436875, "1.0000  月 "},
+    {"a_mean_year",                 6, 365.2425,  "1.0000  年 "},
+    {"seconds_past_15_digits",      0, 2.0e11,    "1.728E+16  秒 "},
+};
+// clang-format on
+
+class UnitLineTextTest : public testing::TestWithParam<UnitLineCase> {
+protected:
+    void SetUp() override { SetRegionalSettings(JapaneseRegionalSettings()); }
+    void TearDown() override { SetRegionalSettings(before_); }
+    const RegionalSettings before_ = GetRegionalSettings();
+};
+
+TEST_P(UnitLineTextTest, ValueAndSuffix) {
+    const UnitLineCase& c = GetParam();
+    EXPECT_EQ(UnitLineText(c.unit, c.days), AnsiString(c.text));
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, UnitLineTextTest, testing::ValuesIn(kUnitLineCases), RowName<UnitLineCase>);
+
+TEST(UnitLineText, EverySuffixIsFiveBytes) {
+    for (int unit = 0; unit < kUnitLineCount; ++unit)
+        EXPECT_EQ(UnitLineText(unit, 0.0).Length(), 6 + 5) << unit;  // "0.0000" and the suffix
+}
+
+TEST(MomentText, FollowsTheRegionalSettings) {
+    const RegionalSettings before = GetRegionalSettings();
+    const TDateTime friday = EncodeDate(2024, 5, 10) + EncodeTime(9, 0, 0, 0);
+    SetRegionalSettings(JapaneseRegionalSettings());
+    EXPECT_EQ(MomentText(friday), AnsiString("2024/05/10[金], 09:00:00"));
+    RegionalSettings dotted;
+    dotted.DateSeparator = '.';
+    dotted.TimeSeparator = '.';
+    SetRegionalSettings(dotted);
+    EXPECT_EQ(MomentText(friday).str(), "2024.05.10[Fri], 09.00.00");
+    SetRegionalSettings(before);
+}
 
 }  // namespace

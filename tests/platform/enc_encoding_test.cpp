@@ -74,8 +74,38 @@ TEST(Encoding, WhatCp932CannotHoldBecomesQuestionMarks) {
         {"\xff"
          "x",
          "?x"},
+        // Kept by the system's converter only as look-alikes that read back
+        // as other characters ('\', '~', ―, ～).
+        {u8"¥100", "?100"},
+        {u8"a‾b", "a?b"},
+        {u8"a—b", "a?b"},
+        {u8"〜設", AnsiString("?設").str()},
     };
     for (const auto& c : cases) EXPECT_EQ(Utf8ToCp932(c.utf8), c.cp932) << c.cp932;
+}
+
+// Whatever the conversion keeps reads back as the character typed: every
+// code point of the Basic Multilingual Plane either round-trips or becomes
+// '?'.
+TEST(Encoding, EveryKeptCharacterComesBackTheSame) {
+    int kept = 0;
+    for (char32_t c = 0x80; c <= 0xFFFD; ++c) {
+        if (c >= 0xD800 && c <= 0xDFFF) continue;  // surrogates are no characters
+        std::string utf8;
+        if (c < 0x800) {
+            utf8 = {static_cast<char>(0xC0 | (c >> 6)), static_cast<char>(0x80 | (c & 0x3F))};
+        } else {
+            utf8 = {static_cast<char>(0xE0 | (c >> 12)), static_cast<char>(0x80 | ((c >> 6) & 0x3F)),
+                    static_cast<char>(0x80 | (c & 0x3F))};
+        }
+        const std::string cp = Utf8ToCp932(utf8);
+        if (cp == "?") continue;
+        ++kept;
+        EXPECT_EQ(Cp932ToUtf8(cp), utf8) << "U+" << std::hex << static_cast<unsigned>(c);
+    }
+    // CP932 holds some 7,500 characters beyond ASCII; the check above must
+    // not pass by keeping none.
+    EXPECT_GT(kept, 7000);
 }
 
 TEST(Encoding, LocaleTextInTheCLocalePassesThrough) {

@@ -288,6 +288,19 @@ const RefusedTextCase kRefusedTexts[] = {
      u8"はデータファイルに保存できません（シフトJISにない文字です）。別の文字に置き換えてください。"},
     {"hangul_in_name", &TForm2::Edit1, "\xED\x95\x9C",
      u8"名称の文字 U+D55C はデータファイルに保存できません（シフトJISにない文字です）。別の文字に置き換えてください。"},
+    // The system's converter would keep these as look-alikes ('\\', '~', ―)
+    // that read back as other characters.
+    {"yen_sign_in_name", &TForm2::Edit1, u8"¥500",
+     u8"名称の文字 U+00A5 "
+     u8"はデータファイルに保存できません（シフトJISにない文字です）。全角の「￥」に置き換えてください。"},
+    {"overline_in_name", &TForm2::Edit1, u8"a‾b",
+     u8"名称の文字 U+203E "
+     u8"はデータファイルに保存できません（シフトJISにない文字です）。全角の「￣」に置き換えてください。"},
+    {"em_dash_in_name", &TForm2::Edit1, u8"a—b",
+     u8"名称の文字 U+2014 はデータファイルに保存できません（シフトJISにない文字です）。「―」に置き換えてください。"},
+    {"yen_sign_in_duration", &TForm2::Edit2, u8"¥",
+     u8"連続指定/分の文字 U+00A5 "
+     u8"はデータファイルに保存できません（シフトJISにない文字です）。全角の「￥」に置き換えてください。"},
 };
 
 class EditorRefusedTexts : public EditorTest, public testing::WithParamInterface<RefusedTextCase> {};
@@ -310,6 +323,67 @@ TEST_P(EditorRefusedTexts, NothingIsStored) {
 
 INSTANTIATE_TEST_SUITE_P(Table, EditorRefusedTexts, testing::ValuesIn(kRefusedTexts),
                          [](const auto& i) { return std::string(i.param.name); });
+
+// A name from the file whose bytes are no valid CP932 (a lead byte before a
+// DEL, a tab): a change elsewhere stores the entry with the name byte for
+// byte; only a change of the name itself has the name checked.
+enum class Change { Duration, Date, Option };
+
+struct UntouchedNameCase {
+    const char* name;
+    Change change;
+    const char* line;  // the stored line, with the name "a\x81\x7f\tb"
+};
+
+// clang-format off
+const UntouchedNameCase kUntouchedNames[] = {
+    {"duration_only", Change::Duration, "2024/12/24,18:00:00,a\x81\x7f\tb,Y,90"},
+    {"date_only",     Change::Date,     "2025/01/02,18:00:00,a\x81\x7f\tb,Y,60"},
+    {"option_only",   Change::Option,   "2024/12/24,18:00:00,a\x81\x7f\tb,M,60"},
+};
+// clang-format on
+
+class EditorUntouchedName : public EditorTest, public testing::WithParamInterface<UntouchedNameCase> {};
+
+TEST_P(EditorUntouchedName, IsStoredByteForByte) {
+    const UntouchedNameCase& c = GetParam();
+    const std::string odd = "2024/12/24,18:00:00,a\x81\x7f\tb,Y,60";
+    StartWith({odd, kThree[1]});
+    OpenEntry(0);
+    switch (c.change) {
+    case Change::Duration: Retype(Form2->Edit2, "90"); break;
+    case Change::Date: Form2->DateTimePicker1->SetDate(EncodeDate(2025, 1, 2)); break;
+    case Change::Option: Retype(Form2->ComboBox1, "m"); break;
+    }
+    ui_test::MessageBoxWatcher boxes;
+    Accept();
+    EXPECT_TRUE(boxes.Boxes().empty());
+    EXPECT_FALSE(Form2->Visible());
+    EXPECT_EQ(Form1->events[0].line.str(), c.line);
+    EXPECT_EQ(Form1->events[0].name.str(), "a\x81\x7f\tb");
+    EXPECT_EQ(Form1->currentName.str(), "a\x81\x7f\tb");
+    CloseProgram();
+    EXPECT_EQ(ReadFile("Vorn.dat"), Crlf({c.line, kThree[1]}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, EditorUntouchedName, testing::ValuesIn(kUntouchedNames),
+                         [](const auto& i) { return std::string(i.param.name); });
+
+// Once the user edits such a name, it is what they typed, and checked: the
+// character shown for the odd bytes cannot be stored.
+TEST_F(EditorTest, AnEditedNameWithOddBytesIsChecked) {
+    const std::string odd = "2024/12/24,18:00:00,a\x81\x7f\tb,Y,60";
+    StartWith({odd});
+    OpenEntry(0);
+    AppendTo(Form2->Edit1, "c");
+    ui_test::MessageBoxWatcher boxes;
+    Accept();
+    ASSERT_EQ(boxes.Boxes().size(), 1u);
+    EXPECT_NE(boxes.Boxes()[0].text.find(u8"名称の文字 U+FFFD"), std::string::npos) << boxes.Boxes()[0].text;
+    EXPECT_TRUE(Form2->Visible());
+    EXPECT_EQ(Form1->events[0].line.str(), odd);
+    EXPECT_EQ(Form1->dataChanged, 0);
+}
 
 TEST_F(EditorTest, TheBoxesStopAtTheLengthALineCanHold) {
     StartWith(kThree);
