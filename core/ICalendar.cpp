@@ -302,7 +302,7 @@ bool LengthOf(icalcomponent* event, icaltimetype start, Candidate& c, AnsiString
     if (icalproperty* d = icalcomponent_get_first_property(event, ICAL_DURATION_PROPERTY)) {
         seconds = icaldurationtype_as_int(icalproperty_get_duration(d));
     } else if (icalproperty* e = icalcomponent_get_first_property(event, ICAL_DTEND_PROPERTY)) {
-        const icaltimetype end = icalproperty_get_dtend(e);
+        const icaltimetype end = icalproperty_get_datetime_with_component(e, event);
         const bool bothFloating = IsFloating(start) && IsFloating(end);
         seconds = Seconds(end, bothFloating) - Seconds(start, bothFloating);
     } else {
@@ -387,7 +387,9 @@ bool ReadVEvent(icalcomponent* event, Candidate& c, AnsiString& why) {
         return false;
     }
     icalproperty* startProp = icalcomponent_get_first_property(event, ICAL_DTSTART_PROPERTY);
-    const icaltimetype start = startProp ? icalproperty_get_dtstart(startProp) : icaltime_null_time();
+    // With its zone: the file's VTIMEZONE, or libical's own for the name.
+    const icaltimetype start =
+        startProp ? icalproperty_get_datetime_with_component(startProp, event) : icaltime_null_time();
     if (!startProp || icaltime_is_null_time(start) || !icaltime_is_valid_time(start)) {
         why = "開始日時がありません";
         return false;
@@ -488,6 +490,8 @@ Result ImportICalendar(MainWindowState& form, const std::string& text, ICalendar
     std::vector<icalcomponent*> events;
     CollectEvents(root.get(), events);
 
+    // Only what the table held before: two equal events of one file are two
+    // events (a table may hold the same line twice, and exports it so).
     std::vector<Key> held;
     for (int i = 0; i < form.eventCount; ++i) {
         Key k;
@@ -515,7 +519,6 @@ Result ImportICalendar(MainWindowState& form, const std::string& text, ICalendar
         }
         form.events[static_cast<std::size_t>(form.eventCount)] = entry;
         ++form.eventCount;
-        held.push_back(key);
         ++result.added;
     }
     if (result.added > 0) {

@@ -44,8 +44,8 @@ struct ICalendarImport {
 
 // Adds the VEVENTs of an iCalendar text to the end of the table, in file
 // order; nothing already in the table changes, and an event the table
-// already holds (the same start, name, recurrence and length) is not added
-// again. Sets dataChanged and sortNeeded when it added any. A failure when
+// already held before (the same start, name, recurrence and length) is not
+// added again. Sets dataChanged and sortNeeded when it added any. A failure when
 // the text is no iCalendar at all.
 Result ImportICalendar(MainWindowState& form, const std::string& text, ICalendarImport& result);
 
