@@ -63,9 +63,9 @@ protected:
             const Qt::KeyboardModifiers mods = e->modifiers() & ~Qt::KeypadModifier;
             const bool menuKey = e->key() == Qt::Key_Menu && mods == Qt::NoModifier;
             const bool shiftF10 = e->key() == Qt::Key_F10 && mods == Qt::ShiftModifier;
-            // Only at the focus widget: a key it ignores travels up to its
-            // parents, and must open one menu, not one at each.
-            if ((!menuKey && !shiftF10) || widget != QApplication::focusWidget()) return false;
+            // Only at the window's focus widget: a key it ignores travels up
+            // to its parents, and must open one menu, not one at each.
+            if ((!menuKey && !shiftF10) || widget != widget->window()->focusWidget()) return false;
             at = KeyboardPoint(widget);
         }
         TControl* control = nullptr;
