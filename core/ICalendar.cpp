@@ -300,7 +300,11 @@ std::int64_t Seconds(icaltimetype t, bool bothFloating) {
 bool LengthOf(icalcomponent* event, icaltimetype start, Candidate& c, AnsiString& why) {
     std::int64_t seconds = 0;
     if (icalproperty* d = icalcomponent_get_first_property(event, ICAL_DURATION_PROPERTY)) {
-        seconds = icaldurationtype_as_int(icalproperty_get_duration(d));
+        // Summed here: libical's own sum is an int, which weeks overflow.
+        const icaldurationtype v = icalproperty_get_duration(d);
+        seconds =
+            (((static_cast<std::int64_t>(v.weeks) * 7 + v.days) * 24 + v.hours) * 60 + v.minutes) * 60 + v.seconds;
+        if (v.is_neg) seconds = -seconds;
     } else if (icalproperty* e = icalcomponent_get_first_property(event, ICAL_DTEND_PROPERTY)) {
         const icaltimetype end = icalproperty_get_datetime_with_component(e, event);
         const bool bothFloating = IsFloating(start) && IsFloating(end);
@@ -486,7 +490,7 @@ Result ImportICalendar(MainWindowState& form, const std::string& text, ICalendar
     Component root(icalparser_parse_string(text.c_str()));
     const icalcomponent_kind kind = root ? icalcomponent_isa(root.get()) : ICAL_NO_COMPONENT;
     if (kind != ICAL_VCALENDAR_COMPONENT && kind != ICAL_XROOT_COMPONENT)
-        return Result::Failure("iCalendar のファイルではありません（BEGIN:VCALENDAR がありません）");
+        return Result::Failure("iCalendar のファイルとして読めません（BEGIN:VCALENDAR から END:VCALENDAR までの形）");
     std::vector<icalcomponent*> events;
     CollectEvents(root.get(), events);
 
@@ -528,6 +532,12 @@ Result ImportICalendar(MainWindowState& form, const std::string& text, ICalendar
     return Result::Success();
 }
 
+namespace {
+
+AnsiString Named(const AnsiString& name) { return name.IsEmpty() ? AnsiString("（名前なし）") : "「" + name + "」"; }
+
+}  // namespace
+
 AnsiString DescribeImport(const ICalendarImport& r, std::size_t listed) {
     AnsiString text = IntToStr(r.added) + " 件の予定を追加しました。";
     if (r.alreadyThere > 0) text += "\n" + IntToStr(r.alreadyThere) + " 件はすでにあるので追加しませんでした。";
@@ -535,7 +545,7 @@ AnsiString DescribeImport(const ICalendarImport& r, std::size_t listed) {
         text += "\n次の " + IntToStr(static_cast<std::int32_t>(r.leftOut.size())) +
                 " 件はこのプログラムの予定にできないので読み込みませんでした。";
         for (std::size_t i = 0; i < r.leftOut.size() && i < listed; ++i)
-            text += "\n・「" + r.leftOut[i].name + "」: " + r.leftOut[i].reason;
+            text += "\n・" + Named(r.leftOut[i].name) + ": " + r.leftOut[i].reason;
         if (r.leftOut.size() > listed)
             text += "\n・ほか " + IntToStr(static_cast<std::int32_t>(r.leftOut.size() - listed)) + " 件";
     }

@@ -232,6 +232,8 @@ const ImportCase kImportCases[] = {
      "", "SKIP=BACKWARD"},
     {"unknown_zone_left_out", "DTSTART;TZID=Nowhere/Atlantis:20240110T100000\r\nSUMMARY:m\r\n", "", "Nowhere/Atlantis"},
     {"no_start_left_out", "SUMMARY:m\r\n", "", u8"開始日時"},
+    {"weeks_beyond_an_int_of_seconds", "DTSTART:20240110T100000\r\nDURATION:P99999W\r\nSUMMARY:m\r\n",
+     "2024/01/10,10:00:00,m, ,1007989920", ""},
     {"end_before_start_left_out", "DTSTART:20240110T100000\r\nDTEND:20240110T090000\r\nSUMMARY:m\r\n", "", u8"終了"},
     {"changed_instance_left_out", "DTSTART:20240110T100000\r\nRECURRENCE-ID:20240110T100000\r\nSUMMARY:m\r\n", "",
      u8"一回分"},
