@@ -1,11 +1,13 @@
 #include "core/ICalendar.h"
 
 #include <libical/ical.h>
+#include <strings.h>
 
 #include <algorithm>
 #include <cinttypes>
 #include <climits>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <memory>
 #include <string>
@@ -333,6 +335,14 @@ bool HasByParts(const icalrecurrencetype& r) {
            r.by_set_pos[0] != ICAL_RECURRENCE_ARRAY_MAX;
 }
 
+// The value of the VEVENT's X- property of that name, or null.
+const char* XValue(icalcomponent* event, const char* name) {
+    for (icalproperty* x = icalcomponent_get_first_property(event, ICAL_X_PROPERTY); x;
+         x = icalcomponent_get_next_property(event, ICAL_X_PROPERTY))
+        if (const char* n = icalproperty_get_x_name(x); n && std::strcmp(n, name) == 0) return icalproperty_get_x(x);
+    return nullptr;
+}
+
 // The option of the table that the VEVENT's recurrence is, or why there is
 // none: only a plain yearly, monthly or daily rule is one.
 bool OptionOf(icalcomponent* event, Candidate& c, AnsiString& why) {
@@ -361,26 +371,13 @@ bool OptionOf(icalcomponent* event, Candidate& c, AnsiString& why) {
     if (r.interval > 1) why = "一つおきなどの間隔のある繰り返しです" + text;
     else if (r.count > 0 || !icaltime_is_null_time(r.until)) why = "回数か終わりのある繰り返しです" + text;
     else if (HasByParts(r)) why = "曜日や日付を指定した繰り返しです" + text;
-    else if (r.rscale && std::string(r.rscale) != "GREGORIAN" && std::string(r.rscale) != "gregorian")
-        why = "グレゴリオ暦以外の繰り返しです" + text;
+    else if (r.rscale && strcasecmp(r.rscale, "GREGORIAN") != 0) why = "グレゴリオ暦以外の繰り返しです" + text;
     else if (r.skip == ICAL_SKIP_BACKWARD && DayMayBeMissing(c.option, c.start))
         why = "月末の扱いが違う繰り返しです" + text;
     if (!why.IsEmpty()) return false;
-    const char* mark = nullptr;
-    for (icalproperty* x = icalcomponent_get_first_property(event, ICAL_X_PROPERTY); x;
-         x = icalcomponent_get_next_property(event, ICAL_X_PROPERTY))
-        if (const char* name = icalproperty_get_x_name(x); name && std::string(name) == kAnniversaryProperty)
-            mark = icalproperty_get_x(x);
-    if (c.option == 'Y' && mark) c.option = 'B';
+    const char* mark = XValue(event, kAnniversaryProperty);
+    if (c.option == 'Y' && mark && strcasecmp(mark, "TRUE") == 0) c.option = 'B';
     return true;
-}
-
-const char* LineOf(icalcomponent* event) {
-    for (icalproperty* x = icalcomponent_get_first_property(event, ICAL_X_PROPERTY); x;
-         x = icalcomponent_get_next_property(event, ICAL_X_PROPERTY))
-        if (const char* name = icalproperty_get_x_name(x); name && std::string(name) == kLineProperty)
-            return icalproperty_get_x(x);
-    return nullptr;
 }
 
 bool ReadVEvent(icalcomponent* event, Candidate& c, AnsiString& why) {
@@ -508,7 +505,7 @@ Result ImportICalendar(MainWindowState& form, const std::string& text, ICalendar
             result.leftOut.push_back({c.name, why});
             continue;
         }
-        dat entry = EntryOf(c, LineOf(event));
+        dat entry = EntryOf(c, XValue(event, kLineProperty));
         Key key;
         KeyOf(entry, key);
         bool there = false;

@@ -164,9 +164,13 @@ TEST_F(CalendarMenuTest, NothingComesInWhileTheEditorIsOpen) {
     OpenList();
     ui_test::Click(Form3->Button1);  // the editor opens for row 0
     ASSERT_TRUE(Form2->Visible());
-    Form3->PopupMenu1->OnPopup(Form3->PopupMenu1);
-    EXPECT_FALSE(Form3->MenuItem2->Enabled());
-    EXPECT_TRUE(Form3->MenuItem1->Enabled());
+    std::string enabled;
+    WhenShown<QMenu>(watches.get(), [&enabled](QMenu* menu) {
+        for (QAction* a : menu->actions()) enabled += a->isEnabled() ? "1" : "0";
+        QTest::keyClick(menu, Qt::Key_Escape);
+    });
+    RightClickGrid();
+    EXPECT_EQ(enabled, "10");  // the export still goes
 }
 
 TEST_F(CalendarMenuTest, AScreenReaderSeesTheMenuAndItsPressTakesTheClicksPath) {
