@@ -1,5 +1,5 @@
 #!/usr/bin/python3
-"""An outside calendar reader against the program.
+"""An outside calendar reader against the program, and the two commands.
 
 Writes a Vorn.dat, exports it with `vorn --export-ics`, parses the file with
 Python's icalendar package (Debian python3-icalendar) and expands each
@@ -7,11 +7,15 @@ VEVENT's rule with dateutil.rrule; for several moments the start a calendar
 shows (the occurrence in progress for an all-day anniversary, else the next
 start not before the moment, the start itself for a one-off) must be the one
 the program counts (next_start, built from the program's own computation).
+Then `vorn --import-ics` of that file into an empty folder gives back the
+same Vorn.dat byte for byte, refuses while the folder is locked as a running
+Vorn locks it, and fails with status 1 and a message for a missing file.
 
     ics_outside_reader.py VORN NEXT_START
 """
 
 import datetime
+import fcntl
 import os
 import subprocess
 import sys
@@ -87,6 +91,32 @@ def calendar_start(event, moment):
     return rule.after(moment, inc=True)
 
 
+def check_commands(vorn, folder, ics):
+    """Returns the number of faults found in the command-line round trip."""
+    faults = 0
+    empty = os.path.join(folder, "empty")
+    os.mkdir(empty)
+    # A running Vorn holds a lock on its data file's folder: nothing changes.
+    held = os.open(empty, os.O_RDONLY)
+    fcntl.flock(held, fcntl.LOCK_EX | fcntl.LOCK_NB)
+    refused = subprocess.run([vorn, "--import-ics", ics], cwd=empty, capture_output=True, encoding="utf-8")
+    os.close(held)
+    if refused.returncode != 1 or not refused.stderr or os.path.exists(os.path.join(empty, "Vorn.dat")):
+        faults += 1
+        print(f"import under the lock: status {refused.returncode}, stderr {refused.stderr!r}")
+    done = subprocess.run([vorn, "--import-ics", ics], cwd=empty, capture_output=True, encoding="utf-8")
+    with open(os.path.join(folder, "Vorn.dat"), "rb") as a, open(os.path.join(empty, "Vorn.dat"), "rb") as b:
+        same = a.read() == b.read()
+    if done.returncode != 0 or f"{len(EVENTS)} 件の予定を追加しました" not in done.stdout or not same:
+        faults += 1
+        print(f"round trip: status {done.returncode}, stdout {done.stdout!r}, same file {same}")
+    missing = subprocess.run([vorn, "--import-ics", "no-such.ics"], cwd=empty, capture_output=True, encoding="utf-8")
+    if missing.returncode != 1 or "no-such.ics" not in missing.stderr:
+        faults += 1
+        print(f"missing file: status {missing.returncode}, stderr {missing.stderr!r}")
+    return faults
+
+
 def main():
     vorn, next_start = sys.argv[1], sys.argv[2]
     failures = 0
@@ -110,10 +140,12 @@ def main():
                 if theirs != ours:
                     failures += 1
                     print(f"at {text}: {line}: calendar {theirs}, program {ours}")
+        failures += check_commands(vorn, folder, ics)
     if failures:
         print(f"{failures} differences")
         return 1
-    print(f"{len(EVENTS)} events at {len(MOMENTS)} moments: the calendar reader and the program agree")
+    print(f"{len(EVENTS)} events at {len(MOMENTS)} moments: the calendar reader and the program agree;"
+          " the commands round-trip the data file")
     return 0
 
 
