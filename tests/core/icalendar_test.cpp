@@ -240,6 +240,20 @@ const ImportCase kImportCases[] = {
 };
 INSTANTIATE_TEST_SUITE_P(Table, ImportTest, testing::ValuesIn(kImportCases), RowName<ImportCase>);
 
+// A zone the file defines itself, as Outlook writes them (named after
+// Windows' zones, which libical does not know by name).
+TEST_F(InTokyo, ImportReadsAZoneTheFileDefines) {
+    const std::string text = Calendar(
+        "BEGIN:VTIMEZONE\r\nTZID:West Asia Standard Time\r\nBEGIN:STANDARD\r\nDTSTART:16010101T000000\r\n"
+        "TZOFFSETFROM:+0500\r\nTZOFFSETTO:+0500\r\nEND:STANDARD\r\nEND:VTIMEZONE\r\n"
+        "BEGIN:VEVENT\r\nDTSTART;TZID=West Asia Standard Time:20240101T120000\r\n"
+        "DTEND;TZID=West Asia Standard Time:20240101T133000\r\nSUMMARY:o\r\nEND:VEVENT\r\n");
+    WindowlessState form;
+    ICalendarImport result;
+    ASSERT_TRUE(ImportICalendar(form, text, result));
+    EXPECT_EQ(Lines(form), (std::vector<std::string>{"2024/01/01,16:00:00,o, ,90"}));
+}
+
 TEST(ImportNames, CutOnACharacterBoundaryToWhatALineHolds) {
     WindowlessState form;
     ICalendarImport result;
