@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # The list's iCalendar menu in the real program, in a real X window under a
-# window manager, with the keyboard alone: the menu key opens the grid's menu
-# and its first item the file dialog, where a typed name takes the export;
-# Shift+F10 and the second item read a file in, whose report box Enter
-# closes. After the close the data file holds the added event.
+# window manager: a right click on the grid opens its menu and its first item
+# the file dialog, where a typed name takes the export; the menu key and the
+# second item read a file in, whose report box Enter closes; Shift+F10 opens
+# the menu too. After the close the data file holds the added event.
 #
 #   tests/real_window_ics.sh <path of vorn>
 #
@@ -59,9 +59,9 @@ VORN_PID=$!
 WID=$(window "$MAIN_TITLE")
 xdotool windowactivate --sync "$WID" 2>/dev/null || true
 key Tab Tab space  # データ
-window "$LIST_TITLE" >/dev/null
+LIST=$(window "$LIST_TITLE")
 
-key Menu
+xdotool mousemove --window "$LIST" 60 60 click 3
 sleep 0.5
 key Down Return
 window "$EXPORT_TITLE" >/dev/null
@@ -72,9 +72,9 @@ gone "$EXPORT_TITLE"
 [ -f "$TMP/out.ics" ] || fail "the export wrote no file"
 grep -q $'^SUMMARY:Birthday\r$' "$TMP/out.ics" || fail "the exported file lacks an event"
 grep -q $'^X-VORN-ANNIVERSARY:TRUE\r$' "$TMP/out.ics" || fail "the anniversary lost its mark"
-say "the menu key and the file dialog export the list"
+say "a right click and the file dialog export the list"
 
-key shift+F10
+key Menu
 sleep 0.5
 key Down Down Return
 window "$IMPORT_TITLE" >/dev/null
@@ -85,7 +85,15 @@ gone "$IMPORT_TITLE"
 window "$REPORT_TITLE" >/dev/null
 key Return
 gone "$REPORT_TITLE"
-say "Shift+F10 and the file dialog import a file, and its report is shown"
+say "the menu key and the file dialog import a file, and its report is shown"
+
+key shift+F10
+sleep 0.5
+key Down Return
+window "$EXPORT_TITLE" >/dev/null
+key Escape
+gone "$EXPORT_TITLE"
+say "Shift+F10 opens the menu"
 
 wmctrl -i -c "$WID" || fail "wmctrl could not close the main window"
 status=0
