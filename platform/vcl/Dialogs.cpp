@@ -35,8 +35,13 @@ bool TOpenDialog::Run(bool save) {
     const QString start = QFile::decodeName(QByteArray::fromStdString(fileName_));
     const QString title = vcl_qt::ToQt(title_);
     const QString filter = QtFilter(filter_);
-    const QString chosen = save ? QFileDialog::getSaveFileName(owner, title, start, filter)
-                                : QFileDialog::getOpenFileName(owner, title, start, filter);
+    QString chosen;
+    const auto ask = [&] {
+        chosen = save ? QFileDialog::getSaveFileName(owner, title, start, filter)
+                      : QFileDialog::getOpenFileName(owner, title, start, filter);
+    };
+    if (Application) Application->RunModal(ask);
+    else ask();
     if (chosen.isEmpty()) return false;
     fileName_ = QFile::encodeName(chosen).toStdString();
     return true;

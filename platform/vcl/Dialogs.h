@@ -8,7 +8,9 @@
 
 // Asks for a file to open. Execute shows the desktop's file dialog, owned by
 // the active form, and waits: true when the user chose a file (FileName),
-// false when they cancelled. Timer ticks go on meanwhile.
+// false when they cancelled. Like a message box, the dialog takes the
+// activation while it is open, and no press reaches the forms then; timer
+// ticks go on.
 class TOpenDialog : public TComponent {
 public:
     explicit TOpenDialog(TComponent* owner);

@@ -159,6 +159,27 @@ TEST_F(CalendarMenuTest, ImportAddsRowsReportsAndIsSavedAtClose) {
               "2024/05/10,09:00:00,a,Y,60\r\n" + ui_test::Ansi(u8"2025/01/01,10:00:00,new， year, ,0").str() + "\r\n");
 }
 
+// A click cannot reach the list behind the modal file dialog; a screen
+// reader's press takes the click's path, so it cannot either.
+TEST_F(CalendarMenuTest, TheFileDialogKeepsPressesFromTheForms) {
+    StartWith(Entries(2));
+    OpenList();
+    std::string items;
+    bool deleteShown = true;
+    ChooseInMenu(watches.get(), items, 0);
+    WhenShown<QFileDialog>(watches.get(), [&deleteShown](QFileDialog* dialog) {
+        QAccessibleInterface* button = QAccessible::queryAccessibleInterface(Form3->Button6->Widget());
+        button->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        ui_test::Pump(300);  // Qt presses a button for a screen reader as an animated click
+        deleteShown = Form5->Visible();
+        dialog->reject();
+    });
+    RightClickGrid();
+    EXPECT_FALSE(deleteShown);
+    EXPECT_TRUE(Form3->Active());  // the list has the activation back
+    EXPECT_EQ(Form1->eventCount, 2);
+}
+
 TEST_F(CalendarMenuTest, NothingComesInWhileTheEditorIsOpen) {
     StartWith(Entries(2));
     OpenList();
