@@ -248,11 +248,15 @@ struct Candidate {
     std::int64_t minutes = 0;
 };
 
+// A date, or a time of day with neither zone nor UTC: it reads the same
+// on every clock.
+bool IsFloating(icaltimetype t) { return t.is_date || (!t.zone && !icaltime_is_utc(t)); }
+
 // A time of a VEVENT as the local clock reads it: a floating time or a date
 // as it is, a time in UTC or in a zone converted. False for a zone libical
 // does not know.
 bool ToLocal(icalproperty* prop, icaltimetype t, DateParts& out, AnsiString& why) {
-    if (t.is_date || (!t.zone && !icaltime_is_utc(t))) {
+    if (IsFloating(t)) {
         if (!t.zone && icalproperty_get_first_parameter(prop, ICAL_TZID_PARAMETER)) {
             const char* tzid = icalparameter_get_tzid(icalproperty_get_first_parameter(prop, ICAL_TZID_PARAMETER));
             why = "タイムゾーン「" + NameFromCalendar(tzid ? tzid : "") + "」が分かりません";
@@ -280,8 +284,6 @@ bool ToLocal(icalproperty* prop, icaltimetype t, DateParts& out, AnsiString& why
     out.second = static_cast<Word>(local.tm_sec);
     return true;
 }
-
-bool IsFloating(icaltimetype t) { return t.is_date || (!t.zone && !icaltime_is_utc(t)); }
 
 // Seconds of a time on one scale with its partner: two floating times (or
 // dates) as they read, anything else as the moment it is.
