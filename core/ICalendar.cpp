@@ -116,6 +116,21 @@ void AddRecurrence(icalcomponent* event, char option, const DateParts& start) {
     icalcomponent_add_property(event, icalproperty_new_rrule(rule));
 }
 
+// libical writes a DURATION through an int of seconds, which a length of
+// more than about 68 years overflows; such a length is written as its text.
+void AddLength(icalcomponent* event, std::int32_t minutes) {
+    if (minutes <= INT32_MAX / 60) {
+        icalcomponent_add_property(event, icalproperty_new_duration(icaldurationtype_from_int(minutes * 60)));
+        return;
+    }
+    char text[48];
+    std::snprintf(text, sizeof text, "P%dDT%dH%dM", minutes / kMinutesInDay, minutes % kMinutesInDay / 60,
+                  minutes % 60);
+    icalproperty* length = icalproperty_new_x(text);
+    icalproperty_set_x_name(length, "DURATION");
+    icalcomponent_add_property(event, length);
+}
+
 icalcomponent* EventToVEvent(const dat& entry, const DateParts& start, int sameLineBefore, icaltimetype stamp) {
     icalcomponent* event = icalcomponent_new(ICAL_VEVENT_COMPONENT);
     char uid[80];
@@ -131,8 +146,7 @@ icalcomponent* EventToVEvent(const dat& entry, const DateParts& start, int sameL
     const bool allDay = option == 'B' && midnight;
     icalcomponent_add_property(event, icalproperty_new_dtstart(LocalMoment(start, allDay)));
     const int minutes = option == 'B' ? kAnniversaryMinutes : entry.duration;
-    if (!allDay && minutes > 0)
-        icalcomponent_add_property(event, icalproperty_new_duration(icaldurationtype_from_int(minutes * 60)));
+    if (!allDay && minutes > 0) AddLength(event, minutes);
     AddRecurrence(event, option, start);
     if (option == 'B') {
         icalproperty* mark = icalproperty_new_x("TRUE");
@@ -403,6 +417,11 @@ bool ReadVEvent(icalcomponent* event, Candidate& c, AnsiString& why) {
         why = "開始日時が 1 年から 9999 年の外です";
         return false;
     }
+    // libical takes a time as written, 25:00 or a leap second too.
+    if (!TryEncodeTime(c.start.hour, c.start.minute, c.start.second, 0, unused)) {
+        why = "開始時刻が暦にありません";
+        return false;
+    }
     if (!LengthOf(event, start, c, why) || !OptionOf(event, c, why)) return false;
     if (c.option == 'B') c.minutes = 0;  // as the editor stores one: its length is always 1439
     return true;
@@ -451,6 +470,12 @@ AnsiString BuildLine(const Candidate& c) {
     return BuildEntryLine(date, time, CutName(c.name, room), option, duration);
 }
 
+AnsiString WithoutOuterBlanks(const AnsiString& text) {
+    const std::string& s = text.str();
+    const std::size_t first = s.find_first_not_of(" \t");
+    return first == std::string::npos ? std::string() : s.substr(first, s.find_last_not_of(" \t") - first + 1);
+}
+
 // The entry for a candidate: its stored line when the VEVENT carries one that
 // says the same (the exact bytes come back), else the line built from it.
 dat EntryOf(const Candidate& c, const char* storedLine) {
@@ -464,8 +489,18 @@ dat EntryOf(const Candidate& c, const char* storedLine) {
         Key a, b;
         try {
             ParseEventLine(scratch, stored, 0);
-            if (stored.line.Length() <= kEntryLineMaxBytes && KeyOf(stored, a) && KeyOf(built, b) && a == b)
-                return stored;
+            const std::string& bytes = stored.line.str();
+            // A control byte (a line break) would split the line in the file.
+            const bool plain = std::none_of(bytes.begin(), bytes.end(), [](char ch) {
+                return static_cast<unsigned char>(ch) < 0x20 || ch == 0x7F;
+            });
+            if (plain && stored.line.Length() <= kEntryLineMaxBytes && KeyOf(stored, a) && KeyOf(built, b)) {
+                // libical drops the blanks around a value it reads: a name's
+                // own blanks there come back through the line.
+                a.name = WithoutOuterBlanks(a.name);
+                b.name = WithoutOuterBlanks(b.name);
+                if (a == b) return stored;
+            }
         } catch (const EConvertError&) {
         }
     }

@@ -117,6 +117,11 @@ const ExportCase kExportCases[] = {
     {"monthly_28th_is_plain", "2024/01/28,10:00:00,end,M,30", {"RRULE:FREQ=MONTHLY", "DURATION:PT30M"}, {"SKIP"}},
     {"yearly_28_february_is_plain", "2024/02/28,10:00:00,y,Y,0", {"RRULE:FREQ=YEARLY"}, {"SKIP"}},
     {"daily", "2024/02/28,08:00:00,daily,D,15", {"RRULE:FREQ=DAILY", "DURATION:PT15M"}, {"SKIP"}},
+    {"length_beyond_an_int_of_seconds",
+     "2024/02/28,08:00:00,long, ,2147483647",
+
+     {"DURATION:P1491308DT2H7M"},
+     {"DTEND"}},
     {"one_off_without_length", "2024/06/01,12:30:00,once, ,0", {"DTSTART:20240601T123000"}, {"RRULE", "DURATION"}},
     {"unknown_option_is_a_one_off", "2024/06/01,12:30:00,once,y,5", {"DURATION:PT5M"}, {"RRULE"}},
     {"comma_free_name_escaped_as_text", "2024/06/01,12:30:00,a;b\\c, ,0", {"SUMMARY:a\\;b\\\\c"}, {}},
@@ -232,6 +237,8 @@ const ImportCase kImportCases[] = {
      "", "SKIP=BACKWARD"},
     {"unknown_zone_left_out", "DTSTART;TZID=Nowhere/Atlantis:20240110T100000\r\nSUMMARY:m\r\n", "", "Nowhere/Atlantis"},
     {"no_start_left_out", "SUMMARY:m\r\n", "", u8"開始日時"},
+    {"hour_29_left_out", "DTSTART:20240510T290000\r\nSUMMARY:m\r\n", "", u8"開始時刻"},
+    {"day_32_left_out", "DTSTART:20240532T090000\r\nSUMMARY:m\r\n", "", u8"開始日時"},
     {"weeks_beyond_an_int_of_seconds", "DTSTART:20240110T100000\r\nDURATION:P99999W\r\nSUMMARY:m\r\n",
      "2024/01/10,10:00:00,m, ,1007989920", ""},
     {"end_before_start_left_out", "DTSTART:20240110T100000\r\nDTEND:20240110T090000\r\nSUMMARY:m\r\n", "", u8"終了"},
@@ -347,11 +354,14 @@ TEST(ImportText, NoCalendarIsAFailure) {
 
 TEST_F(InTokyo, ExportThenImportGivesBackEveryLine) {
     const std::vector<std::string> lines = {
-        "2024/05/10,09:00:00,会議,Y,60",    "1990/05/10,00:00:00,誕生日,B,0",   "1990/05/10,12:00:00,正午,B,15",
-        "2024/01/31,10:00:00,月末,M,0",     "2024/01/29,10:00:00,二十九日,M,0", "2000/02/29,00:00:00,閏日,Y,0",
-        "2024/02/28,08:00:00,毎朝,D,15",    "2024/06/01,12:30:00,一回, ,0",     "2024/06/01,12:30:00,一回, ,0",
-        "2024/06/01,12:30:00,綴り,YM,060",  "2024/06/01,12:30:00,小文字,y,5",   "2024/06/01,12:30:00,負, ,-30",
-        "2024/6/1,9:05:00,ゼロなし,D,1440", "2024/06/01,12:30:00,∵≒,D,2000",
+        "2024/05/10,09:00:00,会議,Y,60",     "1990/05/10,00:00:00,誕生日,B,0",
+        "1990/05/10,12:00:00,正午,B,15",     "2024/01/31,10:00:00,月末,M,0",
+        "2024/01/29,10:00:00,二十九日,M,0",  "2000/02/29,00:00:00,閏日,Y,0",
+        "2024/02/28,08:00:00,毎朝,D,15",     "2024/06/01,12:30:00,一回, ,0",
+        "2024/06/01,12:30:00,一回, ,0",      "2024/06/01,12:30:00,綴り,YM,060",
+        "2024/06/01,12:30:00,小文字,y,5",    "2024/06/01,12:30:00,負, ,-30",
+        "2024/6/1,9:05:00,ゼロなし,D,1440",  "2024/06/01,12:30:00,∵≒,D,2000",
+        "2024/02/28,08:00:00, blanks  , ,0", "2024/02/28,08:00:00,long, ,2147483647",
     };
     const std::string text = Export(lines);
     WindowlessState back;
@@ -359,6 +369,15 @@ TEST_F(InTokyo, ExportThenImportGivesBackEveryLine) {
     ASSERT_TRUE(ImportICalendar(back, text, result));
     EXPECT_EQ(result.added, static_cast<int>(lines.size()));
     EXPECT_EQ(Lines(back), lines);
+}
+
+TEST_F(InTokyo, AStoredLineWithAControlByteIsNotTaken) {
+    std::string text = Export({"2024/02/28,08:00:00,d,D,15"});
+    text.replace(text.find("X-VORN-LINE:2024/02/28,08:00:00,d,D,15"), 38, "X-VORN-LINE:2024/02/28,08:00:00,d,D\\n,15");
+    WindowlessState back;
+    ICalendarImport result;
+    ASSERT_TRUE(ImportICalendar(back, text, result));
+    EXPECT_EQ(Lines(back), (std::vector<std::string>{"2024/02/28,08:00:00,d,D,15"}));
 }
 
 TEST_F(InTokyo, ACalendarsEditWinsOverTheStoredLine) {
