@@ -10,6 +10,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <cstdio>
 #include <functional>
 #include <memory>
 
@@ -120,10 +121,12 @@ TEST_F(CalendarMenuTest, ExportWritesTheTableAsItStandsToTheChosenFile) {
     EXPECT_NE(ics.find("SUMMARY:a\r\n"), std::string::npos) << ics;
     EXPECT_NE(ics.find("X-VORN-ANNIVERSARY:TRUE\r\n"), std::string::npos) << ics;
 
-    // Cancelled: nothing written.
+    // Cancelled: nothing written, not even to the file chosen last time.
+    std::remove((dir + "/out.ics").c_str());
     ChooseInMenu(watches.get(), items, 0);
     AnswerFileDialog(watches.get(), "");
     RightClickGrid();
+    EXPECT_FALSE(FileExists("out.ics"));
     EXPECT_FALSE(FileExists("Vorn.ics"));
 }
 
