@@ -1,6 +1,7 @@
 // Program entry: creates the five windows in order and runs the message loop.
 #include <clocale>
 
+#include "app/CalendarCommand.h"
 #include "platform/SysUtils.h"
 #include "platform/WinApi.h"
 #include "platform/vcl/Forms.h"
@@ -10,6 +11,8 @@
 
 int main(int argc, char** argv) {
     std::setlocale(LC_ALL, "");
+    // The two iCalendar commands need no display and end here.
+    if (const int status = RunCalendarCommand(argc, argv); status >= 0) return status;
     PreferPlacingWindowSystem(argc, argv);
     TApplication application;
     // An error that escapes is written to stderr, shown where it still can

@@ -8,6 +8,8 @@ PACKAGES=(
   cmake ninja-build g++
   qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libqt6test6
   libgtest-dev libbenchmark-dev
+  # iCalendar files (libical), and the outside reader that checks them
+  libical-dev python3-icalendar python3-dateutil
   # fonts and the Japanese locale the program and its tests use
   fonts-ipafont-gothic locales
   # real-window smoke test, screenshots and benchmarks

@@ -5,6 +5,7 @@
 #include "core/Events.h"
 #include "core/Occurrence.h"
 #include "platform/SysUtils.h"
+#include "ui/CalendarTransfer.h"
 #include "ui/Unit1.h"
 #include "ui/Unit2.h"
 #include "ui/Unit5.h"
@@ -69,6 +70,23 @@ TForm3::TForm3(TComponent* Owner) : TForm(Owner) {
     Button7->OnClick = [this](TObject* s) { Button7Click(s); };
     Button2 = MakeButton(this, "Button2", 272, 148, 65, "中 止", "キャンセルします", 7);
     Button2->OnClick = [this](TObject* s) { Button2Click(s); };
+
+    PopupMenu1 = new TPopupMenu(this);
+    PopupMenu1->SetName("PopupMenu1");
+    PopupMenu1->OnPopup = [this](TObject* s) { PopupMenu1Popup(s); };
+    MenuItem1 = new TMenuItem(PopupMenu1);
+    MenuItem1->SetName("MenuItem1");
+    MenuItem1->SetCaption("iCalendar形式で書き出す…");
+    MenuItem1->OnClick = [this](TObject* s) { MenuItem1Click(s); };
+    PopupMenu1->Add(MenuItem1);
+    MenuItem2 = new TMenuItem(PopupMenu1);
+    MenuItem2->SetName("MenuItem2");
+    MenuItem2->SetCaption("iCalendarから読み込む…");
+    MenuItem2->OnClick = [this](TObject* s) { MenuItem2Click(s); };
+    PopupMenu1->Add(MenuItem2);
+    SetPopupMenu(StringGrid1, PopupMenu1);
+    SaveDialog1 = new TSaveDialog(this);
+    OpenDialog1 = new TOpenDialog(this);
 
     OnCreate = [this](TObject* s) { FormCreate(s); };
     OnActivate = [this](TObject* s) { StringGrid1Click(s); };
@@ -261,3 +279,10 @@ void TForm3::FormKeyDown(TObject* Sender, Word& Key, TShiftState /*Shift*/) {
 void TForm3::FormKeyUp(TObject* /*Sender*/, Word& Key, TShiftState /*Shift*/) {
     if (Key == VK_SHIFT) shiftHeld = 0;
 }
+
+// While the editor is open the table keeps still: nothing comes in then.
+void TForm3::PopupMenu1Popup(TObject* /*Sender*/) { MenuItem2->SetEnabled(!TableLocked()); }
+
+void TForm3::MenuItem1Click(TObject* /*Sender*/) { ExportEventsThrough(*SaveDialog1); }
+
+void TForm3::MenuItem2Click(TObject* /*Sender*/) { ImportEventsThrough(*OpenDialog1); }

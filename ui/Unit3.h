@@ -5,8 +5,10 @@
 
 #include <cstdint>
 
+#include "platform/vcl/Dialogs.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/Grids.h"
+#include "platform/vcl/Menus.h"
 #include "platform/vcl/StdCtrls.h"
 
 class TForm3 : public TForm {
@@ -22,6 +24,12 @@ public:
     TButton* Button5;
     TButton* Button6;
     TButton* Button7;
+    // The grid's menu: the table out to an iCalendar file, and back in.
+    TPopupMenu* PopupMenu1;
+    TMenuItem* MenuItem1;
+    TMenuItem* MenuItem2;
+    TSaveDialog* SaveDialog1;
+    TOpenDialog* OpenDialog1;
 
     void FormCreate(TObject* Sender);
     void StringGrid1Click(TObject* Sender);
@@ -34,6 +42,9 @@ public:
     void Button7Click(TObject* Sender);
     void FormKeyDown(TObject* Sender, Word& Key, TShiftState Shift);
     void FormKeyUp(TObject* Sender, Word& Key, TShiftState Shift);
+    void PopupMenu1Popup(TObject* Sender);
+    void MenuItem1Click(TObject* Sender);
+    void MenuItem2Click(TObject* Sender);
 
     void MoveEntryUp(std::int32_t row);
     void MoveEntryDown(std::int32_t row);

@@ -681,6 +681,15 @@ int TApplication::MessageBox(const AnsiString& text, const AnsiString& caption, 
     return result;
 }
 
+void TApplication::RunModal(const std::function<void()>& body) {
+    d_->order.BeginModal();
+    struct EndModal {
+        AppPrivate* d;
+        ~EndModal() { d->order.EndModal(); }
+    } end{d_};
+    body();
+}
+
 void TApplication::FormShown(TForm* f) { d_->order.Show(f); }
 void TApplication::FormHidden(TForm* f) { d_->order.Hide(f); }
 void TApplication::Activate(TForm* f) { d_->order.Activate(f); }

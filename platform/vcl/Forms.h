@@ -180,6 +180,10 @@ public:
     // again); while it is open its own loop goes on dispatching timer ticks.
     // Returns IDOK, IDCANCEL, IDYES or IDNO.
     int MessageBox(const AnsiString& text, const AnsiString& caption, int flags);
+    // Runs `body`, which shows a modal window of the desktop's (a file
+    // dialog), as a message box runs: the window takes the activation from
+    // the form and gives it back, and meanwhile no press reaches the forms.
+    void RunModal(const std::function<void()>& body);
 
     // Stand-in internals: called by forms.
     void FormShown(TForm* f);

@@ -5,10 +5,14 @@
 //         stops the run).
 //   ini   !Tessal.ini: a written key reads back, no other key changes, and
 //         writing it again changes nothing.
+//   ics   an iCalendar file: every event the import adds is a line the data
+//         file holds (255 bytes at most, parsed, a real start), and the
+//         added table exported and imported into an empty one comes back
+//         line for line.
 // Each input is a file of the corpus, mutated; the run lasts the given
 // number of seconds. A failing input is written to ./fuzz-failure-<mode>.
 //
-//   round_trip_fuzz data|ini <corpus folder> <seconds> [seed]
+//   round_trip_fuzz data|ini|ics <corpus folder> <seconds> [seed]
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -21,7 +25,9 @@
 
 #include <unistd.h>
 
+#include "core/EntryLine.h"
 #include "core/Events.h"
+#include "core/ICalendar.h"
 #include "core/Occurrence.h"
 #include "platform/IniFiles.h"
 #include "platform/SysUtils.h"
@@ -175,11 +181,39 @@ void CheckIni(const std::string& input, Mutator& m) {
     if (Slurp(path) != once) Fail("ini", input, "writing the same value again changed the file");
 }
 
+void CheckIcs(const std::string& input) {
+    auto form = std::make_unique<WindowlessState>();
+    ICalendarImport result;
+    if (!ImportICalendar(*form, input, result)) return;
+    (void)DescribeImport(result, 20);
+    if (result.added != form->eventCount) Fail("ics", input, "the count of added events is wrong");
+    for (int i = 0; i < form->eventCount; ++i) {
+        dat entry;
+        entry.line = form->events[static_cast<std::size_t>(i)].line;
+        AnsiString why;
+        if (entry.line.Length() > kEntryLineMaxBytes) Fail("ics", input, "a line longer than a line holds");
+        try {
+            ParseEventLine(*form, entry, i);
+        } catch (const EConvertError&) {
+            Fail("ics", input, "an added line does not parse");
+        }
+        if (!EventStartIsValid(entry, why)) Fail("ics", input, "an added line has no real start");
+    }
+    std::vector<LeftOutEvent> leftOut;
+    const std::string text = EventsToICalendar(*form, leftOut);
+    auto back = std::make_unique<WindowlessState>();
+    ICalendarImport again;
+    if (!ImportICalendar(*back, text, again)) Fail("ics", input, "the export does not read back");
+    // An imported start is a real calendar date, which every export can write.
+    if (!leftOut.empty()) Fail("ics", input, "an imported event could not be exported");
+    if (!(TableOf(*form) == TableOf(*back))) Fail("ics", input, "export then import changed the table");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     if (argc < 4) {
-        std::fprintf(stderr, "usage: %s data|ini <corpus folder> <seconds> [seed]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s data|ini|ics <corpus folder> <seconds> [seed]\n", argv[0]);
         return 2;
     }
     const std::string mode = argv[1];
@@ -204,6 +238,7 @@ int main(int argc, char** argv) {
     for (std::size_t i = 0;; ++i) {
         std::string input = i < corpus.size() ? corpus[i] : m.Mutate(corpus[m.Pick(corpus.size())], corpus);
         if (mode == "data") CheckData(input);
+        else if (mode == "ics") CheckIcs(input);
         else CheckIni(input, m);
         ++runs;
         if (i >= corpus.size() && std::chrono::steady_clock::now() >= end) break;
