@@ -224,3 +224,20 @@ TEST_F(EventsTest, SortLeavesTheMainWindowsNameUndecorated) {
     EXPECT_EQ(Utf8(Form1->Label1->Caption()), "Plain");
     EXPECT_EQ(Form1->passCount, 0);
 }
+
+// An event with no occurrence left (its next year would be past 9999) is
+// over: no error box, at start-up or in the sort, and it sorts with the
+// ended ones.
+TEST_F(EventsTest, AnEventPastItsLastOccurrenceSortsWithTheEnded) {
+    SetNow(9999, 6, 1, 12);
+    ui_test::MessageBoxWatcher boxes;
+    StartWith({"9999/01/01,23:00:00,Late,Y,60", "9999/07/01,00:00:00,Ahead, ,0", "9999/05/01,00:00:00,Ended, ,0"});
+    ui_test::Tick(Form1->Timer1);
+    EXPECT_EQ(Utf8(Form1->Label3->Caption()), u8"Late終了からすでに...");
+    Form1->sortNeeded = 1;
+    OpenList();
+    ui_test::Click(Form3->Button7);
+    EXPECT_TRUE(boxes.Boxes().empty());
+    EXPECT_EQ(Names(), "Ahead Ended Late");
+    EXPECT_FALSE(Form3->Button7->Enabled());
+}

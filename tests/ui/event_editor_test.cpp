@@ -326,10 +326,10 @@ TEST_F(EditorTest, TheBoxesStopAtTheLengthALineCanHold) {
     EXPECT_EQ(Form1->events[0].name.Length(), kNameBoxMaxBytes);
 }
 
-// The entry is stored before its occurrence is worked out; when that fails
-// (a yearly start whose next year is past 9999), 決定 again rewrites the same
-// entry rather than adding a second one.
-TEST_F(EditorTest, ASecondAcceptAfterAFailedOccurrenceAddsNoCopy) {
+// A yearly entry whose next year would be past 9999 has no later
+// occurrence: 決定 takes it without a box, and the main window shows it over
+// since its last one.
+TEST_F(EditorTest, AnEntryWithNoLaterOccurrenceIsShownEnded) {
     StartWith(kThree);
     SetNow(9999, 6, 1, 12);
     OpenNew();
@@ -338,18 +338,50 @@ TEST_F(EditorTest, ASecondAcceptAfterAFailedOccurrenceAddsNoCopy) {
     Form2->DateTimePicker2->SetTime(EncodeTime(23, 0, 0, 0));
     Retype(Form2->ComboBox1, "Y");
     Retype(Form2->Edit2, "2000");
+    ui_test::MessageBoxWatcher boxes;
+    Accept();
+    EXPECT_TRUE(boxes.Boxes().empty());
+    EXPECT_FALSE(Form2->Visible());
+    EXPECT_EQ(Form1->eventCount, 4);
+    EXPECT_EQ(Form1->events[3].line.str(), "9999/01/01,23:00:00,Late,Y,2000");
+    EXPECT_LT(Form1->events[3].daysLeft, 0);
+    ui_test::Tick(Form1->Timer1);
+    EXPECT_TRUE(boxes.Boxes().empty());
+    EXPECT_EQ(Utf8(Form1->Label1->Caption()), "Late");
+    EXPECT_EQ(Utf8(Form1->Label3->Caption()), u8"Late終了からすでに...");
+    EXPECT_EQ(Utf8(Form1->Edit1->Text()).substr(0, 10), "9999/01/01");
+}
+
+// The entry is stored before its occurrence is worked out; should that fail
+// (here the clock, once), 決定 again rewrites the same entry rather than
+// adding a second one.
+TEST_F(EditorTest, ASecondAcceptAfterAFailedOccurrenceAddsNoCopy) {
+    static bool clockFails = false;
+    SetClockSource([] {
+        if (clockFails) {
+            clockFails = false;
+            throw EConvertError("no clock");
+        }
+        return clockNow;
+    });
+    StartWith(kThree);
+    OpenNew();
+    Retype(Form2->Edit1, "Late");
+    Retype(Form2->ComboBox1, "Y");
+    Retype(Form2->Edit2, "2000");
     for (int attempt = 0; attempt < 2; ++attempt) {
         SCOPED_TRACE(attempt);
         ui_test::MessageBoxWatcher boxes;
+        clockFails = true;
         Accept();
         ASSERT_EQ(boxes.Boxes().size(), 1u);
         EXPECT_TRUE(Form2->Visible());
         EXPECT_EQ(Form1->eventCount, 4);
-        EXPECT_EQ(Form1->events[3].line.str(), "9999/01/01,23:00:00,Late,Y,2000");
+        EXPECT_EQ(Utf8(Form1->events[3].name), "Late");
     }
     Retype(Form2->ComboBox1, " ");
     Accept();
     EXPECT_FALSE(Form2->Visible());
     EXPECT_EQ(Form1->eventCount, 4);
-    EXPECT_EQ(Form1->events[3].line.str(), "9999/01/01,23:00:00,Late, ,2000");
+    EXPECT_EQ(Form1->events[3].line.str(), "2024/12/24,18:00:00,Late, ,2000");
 }
