@@ -208,10 +208,13 @@ void TForm3::Button7Click(TObject* Sender) {
     TButton* const all[7] = {Button1, Button2, Button3, Button4, Button5, Button6, Button7};
     for (TButton* b : all) b->SetEnabled(false);
 
+    // One present for the whole table: entries that tie stay tied, and keep
+    // their order from sort to sort.
+    const TDateTime now = Now();
     double days[MainWindowState::kCapacity];
     for (int k = 0; k < f.eventCount; ++k) {
         DecodeEventStart(f, f.events[k], f.startParts);
-        ComputeOccurrence(f, f.events[k]);
+        ComputeOccurrenceAt(f, f.events[k], now);
         days[k] = f.events[k].daysLeft;
     }
     const SortPlan plan = PlanSort(days, f.eventCount);

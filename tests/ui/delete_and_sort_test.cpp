@@ -225,6 +225,22 @@ TEST_F(EventsTest, SortLeavesTheMainWindowsNameUndecorated) {
     EXPECT_EQ(Form1->passCount, 0);
 }
 
+// The clock moves on while the sort works (here a millisecond at every
+// reading): entries that tie stay in their order, sort after sort.
+TEST_F(EventsTest, TiesKeepTheirOrderWhileTheClockMoves) {
+    StartWith({"2024/05/12,09:00:00,tieA, ,0", "2024/05/12,09:00:00,tieB, ,0", "2024/05/12,09:00:00,tieC, ,0",
+               "2024/05/11,09:00:00,sooner, ,0"});
+    SetClockSource([] { return clockNow += 1.0 / 86400000; });
+    OpenList();
+    for (int sort = 0; sort < 2; ++sort) {
+        SCOPED_TRACE(sort);
+        Form1->sortNeeded = 1;
+        SelectRow(0);  // a click in the list: it takes the new flag
+        ui_test::Click(Form3->Button7);
+        EXPECT_EQ(Names(), "sooner tieA tieB tieC");
+    }
+}
+
 // An event with no occurrence left (its next year would be past 9999) is
 // over: no error box, at start-up or in the sort, and it sorts with the
 // ended ones.
