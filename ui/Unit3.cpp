@@ -70,7 +70,8 @@ TForm3::TForm3(TComponent* Owner) : TForm(Owner) {
     Button2->OnClick = [this](TObject* s) { Button2Click(s); };
 
     OnCreate = [this](TObject* s) { FormCreate(s); };
-    OnActivate = [this](TObject* s) { StringGrid1Click(s); };
+    OnActivate = [this](TObject* s) { FormActivate(s); };
+    OnDeactivate = [this](TObject* s) { FormDeactivate(s); };
     OnKeyDown = [this](TObject* s, Word& key, TShiftState shift) { FormKeyDown(s, key, shift); };
     OnKeyUp = [this](TObject* s, Word& key, TShiftState shift) { FormKeyUp(s, key, shift); };
 }
@@ -95,10 +96,23 @@ void TForm3::FormCreate(TObject* /*Sender*/) {
     for (int i = 0; i < Form1->eventCount; ++i) ShowEntryRow(i);
 }
 
+// Shift's key-up may reach another window: the flag never outlives the
+// activation it was set in.
+void TForm3::FormActivate(TObject* Sender) {
+    shiftHeld = 0;
+    StringGrid1Click(Sender);
+}
+
+void TForm3::FormDeactivate(TObject* /*Sender*/) { shiftHeld = 0; }
+
 void TForm3::StringGrid1Click(TObject* /*Sender*/) {
     Form5->Hide();
     SetLeft(Form1->Left() + 1);
     SetTop(Form1->Top() + 24);
+    ShowButtonStates();
+}
+
+void TForm3::ShowButtonStates() {
     const int r = StringGrid1->Row();
     const int n = Form1->eventCount;
     const bool free = !TableLocked();
@@ -130,6 +144,7 @@ void TForm3::Button1Click(TObject* Sender) {
     Form1->Timer1->SetEnabled(false);
     Form2->OpenFor(r);
     Form2->Show();
+    ShowButtonStates();
 }
 
 void TForm3::Button3Click(TObject* /*Sender*/) {
@@ -143,6 +158,7 @@ void TForm3::Button3Click(TObject* /*Sender*/) {
     Form1->Timer1->SetEnabled(false);
     Form2->OpenFor(StringGrid1->Row());
     Form2->Show();
+    ShowButtonStates();
 }
 
 void TForm3::Button2Click(TObject* /*Sender*/) { Hide(); }
