@@ -241,17 +241,29 @@ TEST_F(EditorTest, PickedDateAndTimeMakeTheFirstTwoFields) {
     EXPECT_EQ(Utf8(Form1->Edit1->Text()), u8"2001/05/03[木], 07:08:09");
 }
 
+// 中止, Escape and the title bar's close box are one way back: the name
+// comes back, the list shows again, and the main window keeps its event.
 TEST_F(EditorTest, CancelPutsTheNameBackAndStoresNothing) {
-    StartWith(kThree);
-    OpenEntry(2);
-    EXPECT_EQ(Utf8(Form1->currentName), "Pay");  // opening the entry took its name
-    AppendTo(Form2->Edit1, "zzz");
-    ui_test::PressKey(Form2->Edit1, Qt::Key_Escape);
-    EXPECT_FALSE(Form2->Visible());
-    EXPECT_TRUE(Form3->Active());
-    EXPECT_EQ(Utf8(Form1->currentName), "Xmas");
-    EXPECT_EQ(Form1->events[2].line.str(), kThree[2]);
-    EXPECT_EQ(Form1->dataChanged, 0);
+    for (const char* way : {"button", "escape", "close box"}) {
+        SCOPED_TRACE(way);
+        StartWith(kThree);
+        OpenEntry(2);
+        EXPECT_EQ(Utf8(Form1->currentName), "Pay");  // opening the entry took its name
+        AppendTo(Form2->Edit1, "zzz");
+        if (way == std::string("button")) ui_test::Click(Form2->Button2);
+        else if (way == std::string("escape")) ui_test::PressKey(Form2->Edit1, Qt::Key_Escape);
+        else ui_test::CloseByWindowManager(Form2);
+        EXPECT_FALSE(Form2->Visible());
+        EXPECT_TRUE(Form3->Visible());
+        EXPECT_TRUE(Form3->Active());
+        EXPECT_EQ(Utf8(Form1->currentName), "Xmas");
+        EXPECT_EQ(Form1->events[2].line.str(), kThree[2]);
+        EXPECT_EQ(Form1->dataChanged, 0);
+        ui_test::CloseByWindowManager(Form3);
+        ui_test::Tick(Form1->Timer1);
+        EXPECT_EQ(Utf8(Form1->Label1->Caption()), "Xmas");
+        EndProgram();
+    }
 }
 
 TEST_F(EditorTest, FullTableRefusesANewEntryAndKeepsTheEditorOpen) {
