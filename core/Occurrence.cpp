@@ -350,10 +350,6 @@ void Finish(MainWindowState& form, MainWindowState::dat& entry) {
     entry.daysLeft = form.endTime - form.nowTime;
 }
 
-}  // namespace
-
-namespace {
-
 void ComputeAt(MainWindowState& form, MainWindowState::dat& entry, TDateTime now) {
     form.passCount = 0;
     form.leapDayMoved = 0;
