@@ -338,6 +338,24 @@ TEST_F(EditorTest, TheBoxesStopAtTheLengthALineCanHold) {
     EXPECT_EQ(Form1->events[0].name.Length(), kNameBoxMaxBytes);
 }
 
+// A name from the file longer than the box takes can still be shortened,
+// and then edited at that length; only growth past the limit is refused.
+TEST_F(EditorTest, ANameLongerThanTheBoxCanBeShortened) {
+    const int longer = kNameBoxMaxBytes + 10;  // its line still within 255 bytes
+    StartWith({"2030/01/01,00:00:00," + std::string(longer, 'n') + ", ,0"});
+    OpenEntry(0);
+    ui_test::PressKey(Form2->Edit1, Qt::Key_End);
+    ui_test::PressKey(Form2->Edit1, Qt::Key_Backspace);
+    ui_test::PressKey(Form2->Edit1, Qt::Key_Backspace);
+    EXPECT_EQ(Form2->Edit1->Text().Length(), longer - 2);
+    ui_test::TypeText(Form2->Edit1, "x");
+    EXPECT_EQ(Form2->Edit1->Text().Length(), longer - 2);
+    ui_test::MessageBoxWatcher boxes;
+    Accept();
+    EXPECT_TRUE(boxes.Boxes().empty());
+    EXPECT_EQ(Form1->events[0].name.str(), std::string(longer - 2, 'n'));
+}
+
 // A yearly entry whose next year would be past 9999 has no later
 // occurrence: 決定 takes it without a box, and the main window shows it over
 // since its last one.
