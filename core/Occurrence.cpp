@@ -20,6 +20,9 @@ void DecodeParts(TDateTime t, DateParts& p) {
 
 namespace {
 
+// The calendar's last year: EncodeDate knows no later one.
+constexpr std::int64_t kLastYear = 9999;
+
 // A month outside 1..12 (a start that is no date, which EncodeDate rejects
 // next) must not read outside the table.
 std::int32_t MonthDays(Word month) { return (month >= 1 && month <= 12) ? DaysInMonth[month - 1] : 31; }
@@ -226,7 +229,7 @@ void ComputeEnd(MainWindowState& form, std::int32_t duration, char option) {
         // Day by day the carries count a 29 February of a common year as
         // 1 March, as the day numbers do.
         const CivilDate date = CivilFromDays(DaysFromCivil(e.year, e.month, e.day) + days);
-        if (date.year > 9999) {
+        if (date.year > kLastYear) {
             HoldAtLastMoment(e);
         } else if (date.year < 1) {
             HoldAtFirstMoment(e);
@@ -241,8 +244,8 @@ void ComputeEnd(MainWindowState& form, std::int32_t duration, char option) {
 
 namespace {
 
-void TakeNow(MainWindowState& form) {
-    form.nowTime = Now();
+void TakeNow(MainWindowState& form, TDateTime now) {
+    form.nowTime = now;
     DecodeParts(form.nowTime, form.nowParts);
 }
 
@@ -297,9 +300,14 @@ void StepDay(DateParts& p) {
 }
 
 // One period forward from startParts, with the holds that keep a 29
-// February and a month's missing days, and the new startTime.
-void StepOnePeriod(MainWindowState& form, char option) {
+// February and a month's missing days, and the new startTime. False, with
+// nothing changed, when that start would lie past the calendar's last day:
+// the event has no later occurrence.
+bool StepOnePeriod(MainWindowState& form, char option) {
     DateParts& p = form.startParts;
+    const DateParts before = p;
+    const std::int32_t leapDayMovedBefore = form.leapDayMoved;
+    const std::int32_t monthDayOverflowBefore = form.monthDayOverflow;
     switch (option) {
     case 'B':
     case 'Y': StepYear(form); break;
@@ -307,7 +315,6 @@ void StepOnePeriod(MainWindowState& form, char option) {
     case 'D': StepDay(p); break;
     default: break;
     }
-    ++form.passCount;
     if ((option == 'Y' || option == 'B') && IsHeldAsFirstOfMarch(p)) {
         form.leapDayMoved = 1;
         HoldAsFirstOfMarch(p);
@@ -319,7 +326,15 @@ void StepOnePeriod(MainWindowState& form, char option) {
         Inc(p.month);
         p.day = 1;
     }
+    if (p.year > kLastYear) {
+        p = before;
+        form.leapDayMoved = leapDayMovedBefore;
+        form.monthDayOverflow = monthDayOverflowBefore;
+        return false;
+    }
+    ++form.passCount;
     form.startTime = EncodeParts(p);
+    return true;
 }
 
 // The end of the occurrence found, the correction of passCount and the days
@@ -327,20 +342,17 @@ void StepOnePeriod(MainWindowState& form, char option) {
 // the day's start at midnight the loop never stops on it ahead of now.)
 void Finish(MainWindowState& form, MainWindowState::dat& entry) {
     ComputeEnd(form, entry.duration, entry.option);
-    // A one-off running now: not yet one occurrence behind.
-    if (form.startTime - form.nowTime < 0 && form.endTime - form.nowTime > 0) --form.passCount;
+    // A one-off running now: not yet one occurrence behind. (A recurring
+    // event stops before now only on its last occurrence, whose count stays.)
+    if (!Recurs(entry.option) && form.startTime - form.nowTime < 0 && form.endTime - form.nowTime > 0) --form.passCount;
     entry.daysLeft = form.endTime - form.nowTime;
 }
 
-}  // namespace
-
-void ComputeOccurrence(MainWindowState& form, MainWindowState::dat& entry) {
+void ComputeAt(MainWindowState& form, MainWindowState::dat& entry, TDateTime now) {
     form.passCount = 0;
     form.leapDayMoved = 0;
     form.monthDayOverflow = 0;
-    const TimerPause pause(form.occurrenceTimer);
-
-    TakeNow(form);
+    TakeNow(form, now);
     const char option = entry.option;
     // On the anniversary day the whole day is that year's anniversary, as
     // for a start stored at midnight: a later stored time of day would make
@@ -363,9 +375,21 @@ void ComputeOccurrence(MainWindowState& form, MainWindowState::dat& entry) {
         // An occurrence that starts exactly now is the current one.
         if (form.startTime - form.nowTime >= 0) break;
         if (!Recurs(option)) break;
-        StepOnePeriod(form, option);
+        if (!StepOnePeriod(form, option)) break;
     }
     Finish(form, entry);
+}
+
+}  // namespace
+
+void ComputeOccurrence(MainWindowState& form, MainWindowState::dat& entry) {
+    const TimerPause pause(form.occurrenceTimer);
+    ComputeAt(form, entry, Now());
+}
+
+void ComputeOccurrenceAt(MainWindowState& form, MainWindowState::dat& entry, TDateTime now) {
+    const TimerPause pause(form.occurrenceTimer);
+    ComputeAt(form, entry, now);
 }
 
 TDateTime OccurrenceStartTime(const DateParts& start) { return StoredStartTime(start); }

@@ -28,7 +28,12 @@ void ComputeEnd(MainWindowState& form, std::int32_t duration, char option);
 // time, in bounded time for any start and moment. An option byte other
 // than ' ', 'B', 'Y', 'M', 'D' never steps (a one-off). On an anniversary
 // day ('B') the stored time of day counts as midnight, so the whole day,
-// its first moment included, is that day's anniversary. The timer, if any, is off
-// during the computation and on again however it ends; EConvertError from
-// a start that is no date, or a step into year 10000, propagates.
+// its first moment included, is that day's anniversary. A recurring event
+// whose next start would lie past 9999-12-31 has no later occurrence: it
+// stays on its last one, ended (or still running), counted as usual. The
+// timer, if any, is off during the computation and on again however it
+// ends; EConvertError from a start that is no date propagates.
 void ComputeOccurrence(MainWindowState& form, MainWindowState::dat& entry);
+// The same, seen from the moment `now` instead of a reading of the clock:
+// computations that must agree on one present (the sort) share it.
+void ComputeOccurrenceAt(MainWindowState& form, MainWindowState::dat& entry, TDateTime now);

@@ -116,6 +116,7 @@ TForm2::TForm2(TComponent* Owner) : TForm(Owner) {
 
     OnActivate = [this](TObject* s) { FormActivate(s); };
     OnKeyDown = [this](TObject* s, Word& key, TShiftState shift) { FormKeyDown(s, key, shift); };
+    OnCloseQuery = [this](TObject* s, bool& canClose) { FormCloseQuery(s, canClose); };
 }
 
 void TForm2::OpenFor(std::int32_t row, const AnsiString& name) {
@@ -303,6 +304,13 @@ void TForm2::Button2Click(TObject* /*Sender*/) {
     Form1->currentName = Form1->savedName;
     Hide();
     Form3->Show();
+}
+
+// The title bar's close box is a 中止: the name comes back and the list
+// shows again. 中止 closes the window itself.
+void TForm2::FormCloseQuery(TObject* Sender, bool& CanClose) {
+    CanClose = false;
+    Button2Click(Sender);
 }
 
 void TForm2::FormKeyDown(TObject* Sender, Word& Key, TShiftState /*Shift*/) {

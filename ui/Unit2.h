@@ -31,6 +31,7 @@ public:
     void Button1Click(TObject* Sender);
     void Button2Click(TObject* Sender);
     void FormKeyDown(TObject* Sender, Word& Key, TShiftState Shift);
+    void FormCloseQuery(TObject* Sender, bool& CanClose);
 
     // The list opens the editor for the entry at `row` (for a new entry, the
     // list's selected row) with `name` in the name box: the row the editor

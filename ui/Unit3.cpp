@@ -89,7 +89,8 @@ TForm3::TForm3(TComponent* Owner) : TForm(Owner) {
     OpenDialog1 = new TOpenDialog(this);
 
     OnCreate = [this](TObject* s) { FormCreate(s); };
-    OnActivate = [this](TObject* s) { StringGrid1Click(s); };
+    OnActivate = [this](TObject* s) { FormActivate(s); };
+    OnDeactivate = [this](TObject* s) { FormDeactivate(s); };
     OnKeyDown = [this](TObject* s, Word& key, TShiftState shift) { FormKeyDown(s, key, shift); };
     OnKeyUp = [this](TObject* s, Word& key, TShiftState shift) { FormKeyUp(s, key, shift); };
 }
@@ -112,10 +113,23 @@ void TForm3::FormCreate(TObject* /*Sender*/) {
     for (int i = 0; i < Form1->eventCount; ++i) ShowEntryRow(i);
 }
 
+// Shift's key-up may reach another window: the flag never outlives the
+// activation it was set in.
+void TForm3::FormActivate(TObject* Sender) {
+    shiftHeld = 0;
+    StringGrid1Click(Sender);
+}
+
+void TForm3::FormDeactivate(TObject* /*Sender*/) { shiftHeld = 0; }
+
 void TForm3::StringGrid1Click(TObject* /*Sender*/) {
     Form5->Hide();
     SetLeft(Form1->Left() + 1);
     SetTop(Form1->Top() + 24);
+    ShowButtonStates();
+}
+
+void TForm3::ShowButtonStates() {
     const int r = StringGrid1->Row();
     const int n = Form1->eventCount;
     const bool free = !TableLocked();
@@ -146,6 +160,7 @@ void TForm3::Button1Click(TObject* Sender) {
     Form1->Timer1->SetEnabled(false);
     Form2->OpenFor(r, entry.name);
     Form2->Show();
+    ShowButtonStates();
 }
 
 void TForm3::Button3Click(TObject* /*Sender*/) {
@@ -157,6 +172,7 @@ void TForm3::Button3Click(TObject* /*Sender*/) {
     Form1->Timer1->SetEnabled(false);
     Form2->OpenFor(StringGrid1->Row(), Form1->currentName);
     Form2->Show();
+    ShowButtonStates();
 }
 
 void TForm3::Button2Click(TObject* /*Sender*/) { Hide(); }
@@ -222,10 +238,13 @@ void TForm3::Button7Click(TObject* Sender) {
     TButton* const all[7] = {Button1, Button2, Button3, Button4, Button5, Button6, Button7};
     for (TButton* b : all) b->SetEnabled(false);
 
+    // One present for the whole table: entries that tie stay tied, and keep
+    // their order from sort to sort.
+    const TDateTime now = Now();
     double days[MainWindowState::kCapacity];
     for (int k = 0; k < f.eventCount; ++k) {
         DecodeEventStart(f, f.events[k], f.startParts);
-        ComputeOccurrence(f, f.events[k]);
+        ComputeOccurrenceAt(f, f.events[k], now);
         days[k] = f.events[k].daysLeft;
     }
     const SortPlan plan = PlanSort(days, f.eventCount);

@@ -32,6 +32,8 @@ public:
     TOpenDialog* OpenDialog1;
 
     void FormCreate(TObject* Sender);
+    void FormActivate(TObject* Sender);
+    void FormDeactivate(TObject* Sender);
     void StringGrid1Click(TObject* Sender);
     void Button1Click(TObject* Sender);
     void Button2Click(TObject* Sender);
@@ -58,6 +60,9 @@ public:
     // While the editor is open the table keeps still: the editor's entry must
     // stay where it was when the editor was opened.
     bool TableLocked() const;
+    // ↑, ↓, 決定, 削除 and ソート by the selected row, the table and the lock;
+    // the editor's opening shows the lock at once.
+    void ShowButtonStates();
 
 private:
     std::int32_t shiftHeld = 0;

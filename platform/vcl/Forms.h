@@ -34,8 +34,8 @@ constexpr int kFrameHeightAllowance = 27;
 // control; a handler that sets Key to 0 keeps it from the control. A key the
 // handler hid the form with goes no further.
 //
-// Closing (the window manager's close, Alt+F4, Close()): the main form asks
-// OnCloseQuery and, if allowed, ends the program; another form hides.
+// Closing (the window manager's close, Alt+F4, Close()): every form asks
+// OnCloseQuery; if allowed, the main form ends the program, another hides.
 class TForm : public TWinControl, public OrderedWindow {
 public:
     explicit TForm(TComponent* owner);

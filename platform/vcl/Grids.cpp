@@ -14,6 +14,7 @@
 #include <QStyledItemDelegate>
 #include <QTableView>
 #include <QTimer>
+#include <QWheelEvent>
 
 #include <algorithm>
 
@@ -165,6 +166,18 @@ protected:
     }
     // Dragging with the button down does not drag the selection along.
     void mouseMoveEvent(QMouseEvent*) override {}
+    // The wheel moves the selected row, one row a notch (the view follows
+    // it), as the keys do; a fine wheel's small steps add up to notches.
+    void wheelEvent(QWheelEvent* event) override {
+        event->accept();
+        wheelDelta_ += event->angleDelta().y();
+        const int notches = wheelDelta_ / QWheelEvent::DefaultDeltasPerStep;
+        wheelDelta_ -= notches * QWheelEvent::DefaultDeltasPerStep;
+        const int rows = grid_->RowCount();
+        if (notches == 0 || rows <= 0) return;
+        const int target = std::clamp(grid_->Row() - notches, 0, rows - 1);
+        if (target != grid_->Row()) grid_->UserSelectedRow(target);
+    }
     // Typed letters do not jump to a matching row: the grid has no such search.
     void keyboardSearch(const QString&) override {}
 
@@ -192,6 +205,7 @@ protected:
 
 private:
     TStringGrid* grid_;
+    int wheelDelta_ = 0;  // turned since the last whole notch, in eighths of a degree
 };
 
 }  // namespace vcl_qt

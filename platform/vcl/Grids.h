@@ -18,10 +18,10 @@ class GridModel;
 // Selection: Row is the selected row. OnClick runs on every click on a row
 // (the selected one too) and on every change of the selected row, whoever
 // makes it: the mouse, the keyboard (Up, Down, PageUp, PageDown, Home, End,
-// after the form's key preview has seen the key and left it), a screen
-// reader selecting a row, or code through SetRow with a different row. The
-// selected row is kept in view. OnDblClick runs on a double click on a row,
-// after the OnClick of its first press.
+// after the form's key preview has seen the key and left it; the mouse wheel,
+// a row a notch), a screen reader selecting a row, or code through SetRow with
+// a different row. The selected row is kept in view. OnDblClick runs on a
+// double click on a row, after the OnClick of its first press.
 //
 // Cells are addressed column first. Writing cells is cheap: the screen is
 // repainted once after the handler that wrote them, however many cells it

@@ -34,14 +34,26 @@ char32_t FirstUnrepresentable(const QString& text);
 // The length of `text` in CP932 bytes.
 int Cp932Length(const QString& text);
 
+// Whether a box's length limit (0: none) refuses a change to a text of
+// `bytes`, from one of `bytesBefore`: the limit stops growth, never a
+// deletion, so a longer text set by code can still be shortened.
+inline bool PastLimit(int bytes, int maxBytes, int bytesBefore) {
+    return maxBytes > 0 && bytes > maxBytes && bytes > bytesBefore;
+}
+
 // Refuses typed or pasted text past a box's length limit in CP932 bytes.
 class TextGuard : public QValidator {
 public:
-    using QValidator::QValidator;
+    // `text` is the control's text, which holds the text before the change
+    // while it is validated.
+    TextGuard(QObject* parent, const AnsiString& text) : QValidator(parent), text_(text) {}
     int maxBytes = 0;
     State validate(QString& input, int&) const override {
-        return maxBytes > 0 && Cp932Length(input) > maxBytes ? Invalid : Acceptable;
+        return PastLimit(Cp932Length(input), maxBytes, text_.Length()) ? Invalid : Acceptable;
     }
+
+private:
+    const AnsiString& text_;
 };
 
 // Widgets register the control they draw, so that input can find its way

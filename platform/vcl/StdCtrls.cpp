@@ -363,7 +363,7 @@ TEdit::~TEdit() = default;
 
 QWidget* TEdit::CreateWidget(QWidget* parent) {
     auto* edit = new QLineEdit(parent);
-    guard_ = new TextGuard(edit);
+    guard_ = new TextGuard(edit, text_);
     edit->setValidator(guard_);
     // Every path that changes the text on screen (typing, paste, undo, an
     // assistive tool's text) emits textChanged; code's own changes are
@@ -379,7 +379,7 @@ void TEdit::ShowModel() {
 }
 
 void TEdit::UserEdited(const QString& text) {
-    if (maxLength_ > 0 && Cp932Length(text) > maxLength_) {
+    if (PastLimit(Cp932Length(text), maxLength_, text_.Length())) {
         // Text set past the validator (an assistive tool): refused whole.
         QSignalBlocker block(edit());
         edit()->setText(ToQt(text_));
@@ -685,7 +685,7 @@ QWidget* TComboBox::CreateWidget(QWidget* parent) {
     box->setInsertPolicy(QComboBox::NoInsert);
     // Case matters to the program ("b" and "B" are different texts).
     box->setCompleter(nullptr);
-    guard_ = new TextGuard(box);
+    guard_ = new TextGuard(box, text_);
     box->setValidator(guard_);
     // Typing, a choice from the list and an assistive tool's text all pass
     // through the edit line's text; code's own changes are blocked.
@@ -719,7 +719,7 @@ void TComboBox::ShowText() {
 
 void TComboBox::UserEdited(const QString& text) {
     QComboBox* const box = combo();
-    if (maxLength_ > 0 && Cp932Length(text) > maxLength_) {
+    if (PastLimit(Cp932Length(text), maxLength_, text_.Length())) {
         QSignalBlocker block(box);
         box->setEditText(ToQt(text_));
         return;

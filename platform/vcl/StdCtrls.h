@@ -54,8 +54,9 @@ private:
 // UnrepresentableChar(), so that the program can refuse it.
 //
 // MaxLength (0: no limit) counts CP932 bytes: typing, pasting or an
-// assistive tool's text that would make the text longer is refused whole
-// (the box keeps its text). Code may set a longer text.
+// assistive tool's text that would make the text longer than the limit is
+// refused whole (the box keeps its text). Code may set a longer text, which
+// the user can still shorten: the limit stops growth, never a deletion.
 class TEdit : public TWinControl {
 public:
     explicit TEdit(TWinControl* parent);

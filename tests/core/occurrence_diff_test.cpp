@@ -125,6 +125,8 @@ void RefOccurrence(MainWindowState& f, MainWindowState::dat& entry) {
         if (f.startTime - f.nowTime >= 0) break;
         // Blank, and (a decision) every byte that is not an option.
         if (opt != 'B' && opt != 'Y' && opt != 'M' && opt != 'D') break;
+        const DateParts before = P;
+        const std::int32_t passesBefore = f.passCount, leapBefore = f.leapDayMoved, overflowBefore = f.monthDayOverflow;
         if (opt == 'B' || opt == 'Y') {
             if (f.leapDayMoved == 1) {
                 P.month = 2;
@@ -169,6 +171,15 @@ void RefOccurrence(MainWindowState& f, MainWindowState::dat& entry) {
             P.month += 1;
             P.day = 1;
         }
+        // A decision: no start past the calendar's last day; the last
+        // occurrence stays the event's occurrence.
+        if (P.year > 9999) {
+            P = before;
+            f.passCount = passesBefore;
+            f.leapDayMoved = leapBefore;
+            f.monthDayOverflow = overflowBefore;
+            break;
+        }
         f.startTime = EncodeDate(P.year, P.month, P.day) + EncodeTime(P.hour, P.minute, P.second, P.millisecond);
     }
     RefEnd(f, entry.duration, opt);
@@ -182,7 +193,10 @@ void RefOccurrence(MainWindowState& f, MainWindowState::dat& entry) {
         }
         f.startTime = EncodeDate(P.year, P.month, P.day);
     }
-    if (f.startTime - f.nowTime < 0 && f.endTime - f.nowTime > 0) f.passCount -= 1;
+    // Only a one-off can still run from before now (a recurring one on its
+    // last occurrence keeps its count).
+    const bool recurs = opt == 'B' || opt == 'Y' || opt == 'M' || opt == 'D';
+    if (!recurs && f.startTime - f.nowTime < 0 && f.endTime - f.nowTime > 0) f.passCount -= 1;
     entry.daysLeft = f.endTime - f.nowTime;
 }
 
@@ -428,8 +442,8 @@ TEST_F(OccurrenceDifferential, MatchesStepByStepOverCenturies) {
 
 TEST_F(OccurrenceDifferential, MatchesAtTheEdgesOfTheCalendar) {
     // Daily from the first supported day to the last computable moment, and
-    // every option from 1601 at the end of 9999 (where a step may reach year
-    // 10000 and fail alike).
+    // every option from 1601 at the end of 9999 (where a step would reach
+    // year 10000 and the event stays on its last occurrence).
     int failures = 0;
     DateParts first;
     first.year = 1601;

@@ -263,6 +263,48 @@ const Case kCases[] = {
      0,
      NAN},
     {"empty option", '\0', {2000, 5, 10, 9, 0, 0}, 0, {2024, 3, 1, 12, 0, 0}, {2000, 5, 10, 9, 0, 0}, 0, NAN},
+    // No start past 9999-12-31: a recurring event stays on its last
+    // occurrence, ended (or still running), with its own count.
+    {"yearly after its last year",
+     'Y',
+     {1601, 5, 1, 0, 0, 0},
+     0,
+     {9999, 6, 1, 0, 0, 0},
+     {9999, 5, 1, 0, 0, 0},
+     8398,
+     -31.0},
+    {"monthly after its last month",
+     'M',
+     {9999, 1, 31, 0, 0, 0},
+     0,
+     {9999, 12, 31, 12, 0, 0},
+     {9999, 12, 31, 0, 0, 0},
+     11,
+     -0.5},
+    {"daily after its last day",
+     'D',
+     {9999, 12, 30, 9, 0, 0},
+     60,
+     {9999, 12, 31, 12, 0, 0},
+     {9999, 12, 31, 9, 0, 0},
+     1,
+     -2.0 / 24},
+    {"daily last one still running",
+     'D',
+     {9999, 12, 30, 23, 0, 0},
+     120,
+     {9999, 12, 31, 23, 30, 0},
+     {9999, 12, 31, 23, 0, 0},
+     1,
+     (30 * 60 - 0.001) / 86400},
+    {"anniversary after its last year",
+     'B',
+     {1990, 5, 10, 0, 0, 0},
+     0,
+     {9999, 6, 1, 0, 0, 0},
+     {9999, 5, 10, 0, 0, 0},
+     8009,
+     -(21.0 + 1.0 / 1440)},
 };
 
 class OccurrenceExample : public OccurrenceTest, public testing::WithParamInterface<Case> {};
@@ -396,9 +438,6 @@ TEST_F(OccurrenceTest, TimerIsOffDuringTheComputationAndOnAfter) {
 TEST_F(OccurrenceTest, ConversionErrorEscapesWithTheTimerBackOn) {
     TTimer timer;
     form_->occurrenceTimer = &timer;
-    // The next yearly start is in year 10000, which cannot be encoded.
-    EXPECT_THROW(Run('Y', {1601, 5, 1, 0, 0, 0}, 0, {9999, 6, 1, 0, 0, 0}), EConvertError);
-    EXPECT_TRUE(timer.Enabled());
     // A stored start that is no date.
     EXPECT_THROW(Run('D', {2024, 4, 31, 0, 0, 0}, 0, {2024, 6, 1, 0, 0, 0}), EConvertError);
     EXPECT_TRUE(timer.Enabled());

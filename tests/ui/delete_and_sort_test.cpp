@@ -224,3 +224,36 @@ TEST_F(EventsTest, SortLeavesTheMainWindowsNameUndecorated) {
     EXPECT_EQ(Utf8(Form1->Label1->Caption()), "Plain");
     EXPECT_EQ(Form1->passCount, 0);
 }
+
+// The clock moves on while the sort works (here a millisecond at every
+// reading): entries that tie stay in their order, sort after sort.
+TEST_F(EventsTest, TiesKeepTheirOrderWhileTheClockMoves) {
+    StartWith({"2024/05/12,09:00:00,tieA, ,0", "2024/05/12,09:00:00,tieB, ,0", "2024/05/12,09:00:00,tieC, ,0",
+               "2024/05/11,09:00:00,sooner, ,0"});
+    SetClockSource([] { return clockNow += 1.0 / 86400000; });
+    OpenList();
+    for (int sort = 0; sort < 2; ++sort) {
+        SCOPED_TRACE(sort);
+        Form1->sortNeeded = 1;
+        SelectRow(0);  // a click in the list: it takes the new flag
+        ui_test::Click(Form3->Button7);
+        EXPECT_EQ(Names(), "sooner tieA tieB tieC");
+    }
+}
+
+// An event with no occurrence left (its next year would be past 9999) is
+// over: no error box, at start-up or in the sort, and it sorts with the
+// ended ones.
+TEST_F(EventsTest, AnEventPastItsLastOccurrenceSortsWithTheEnded) {
+    SetNow(9999, 6, 1, 12);
+    ui_test::MessageBoxWatcher boxes;
+    StartWith({"9999/01/01,23:00:00,Late,Y,60", "9999/07/01,00:00:00,Ahead, ,0", "9999/05/01,00:00:00,Ended, ,0"});
+    ui_test::Tick(Form1->Timer1);
+    EXPECT_EQ(Utf8(Form1->Label3->Caption()), u8"Late終了からすでに...");
+    Form1->sortNeeded = 1;
+    OpenList();
+    ui_test::Click(Form3->Button7);
+    EXPECT_TRUE(boxes.Boxes().empty());
+    EXPECT_EQ(Names(), "Ahead Ended Late");
+    EXPECT_FALSE(Form3->Button7->Enabled());
+}

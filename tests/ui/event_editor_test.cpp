@@ -241,17 +241,29 @@ TEST_F(EditorTest, PickedDateAndTimeMakeTheFirstTwoFields) {
     EXPECT_EQ(Utf8(Form1->Edit1->Text()), u8"2001/05/03[木], 07:08:09");
 }
 
+// 中止, Escape and the title bar's close box are one way back: the name
+// comes back, the list shows again, and the main window keeps its event.
 TEST_F(EditorTest, CancelPutsTheNameBackAndStoresNothing) {
-    StartWith(kThree);
-    OpenEntry(2);
-    EXPECT_EQ(Utf8(Form1->currentName), "Pay");  // opening the entry took its name
-    AppendTo(Form2->Edit1, "zzz");
-    ui_test::PressKey(Form2->Edit1, Qt::Key_Escape);
-    EXPECT_FALSE(Form2->Visible());
-    EXPECT_TRUE(Form3->Active());
-    EXPECT_EQ(Utf8(Form1->currentName), "Xmas");
-    EXPECT_EQ(Form1->events[2].line.str(), kThree[2]);
-    EXPECT_EQ(Form1->dataChanged, 0);
+    for (const char* way : {"button", "escape", "close box"}) {
+        SCOPED_TRACE(way);
+        StartWith(kThree);
+        OpenEntry(2);
+        EXPECT_EQ(Utf8(Form1->currentName), "Pay");  // opening the entry took its name
+        AppendTo(Form2->Edit1, "zzz");
+        if (way == std::string("button")) ui_test::Click(Form2->Button2);
+        else if (way == std::string("escape")) ui_test::PressKey(Form2->Edit1, Qt::Key_Escape);
+        else ui_test::CloseByWindowManager(Form2);
+        EXPECT_FALSE(Form2->Visible());
+        EXPECT_TRUE(Form3->Visible());
+        EXPECT_TRUE(Form3->Active());
+        EXPECT_EQ(Utf8(Form1->currentName), "Xmas");
+        EXPECT_EQ(Form1->events[2].line.str(), kThree[2]);
+        EXPECT_EQ(Form1->dataChanged, 0);
+        ui_test::CloseByWindowManager(Form3);
+        ui_test::Tick(Form1->Timer1);
+        EXPECT_EQ(Utf8(Form1->Label1->Caption()), "Xmas");
+        EndProgram();
+    }
 }
 
 TEST_F(EditorTest, FullTableRefusesANewEntryAndKeepsTheEditorOpen) {
@@ -400,10 +412,28 @@ TEST_F(EditorTest, TheBoxesStopAtTheLengthALineCanHold) {
     EXPECT_EQ(Form1->events[0].name.Length(), kNameBoxMaxBytes);
 }
 
-// The entry is stored before its occurrence is worked out; when that fails
-// (a yearly start whose next year is past 9999), 決定 again rewrites the same
-// entry rather than adding a second one.
-TEST_F(EditorTest, ASecondAcceptAfterAFailedOccurrenceAddsNoCopy) {
+// A name from the file longer than the box takes can still be shortened,
+// and then edited at that length; only growth past the limit is refused.
+TEST_F(EditorTest, ANameLongerThanTheBoxCanBeShortened) {
+    const int longer = kNameBoxMaxBytes + 10;  // its line still within 255 bytes
+    StartWith({"2030/01/01,00:00:00," + std::string(longer, 'n') + ", ,0"});
+    OpenEntry(0);
+    ui_test::PressKey(Form2->Edit1, Qt::Key_End);
+    ui_test::PressKey(Form2->Edit1, Qt::Key_Backspace);
+    ui_test::PressKey(Form2->Edit1, Qt::Key_Backspace);
+    EXPECT_EQ(Form2->Edit1->Text().Length(), longer - 2);
+    ui_test::TypeText(Form2->Edit1, "x");
+    EXPECT_EQ(Form2->Edit1->Text().Length(), longer - 2);
+    ui_test::MessageBoxWatcher boxes;
+    Accept();
+    EXPECT_TRUE(boxes.Boxes().empty());
+    EXPECT_EQ(Form1->events[0].name.str(), std::string(longer - 2, 'n'));
+}
+
+// A yearly entry whose next year would be past 9999 has no later
+// occurrence: 決定 takes it without a box, and the main window shows it over
+// since its last one.
+TEST_F(EditorTest, AnEntryWithNoLaterOccurrenceIsShownEnded) {
     StartWith(kThree);
     SetNow(9999, 6, 1, 12);
     OpenNew();
@@ -412,18 +442,50 @@ TEST_F(EditorTest, ASecondAcceptAfterAFailedOccurrenceAddsNoCopy) {
     Form2->DateTimePicker2->SetTime(EncodeTime(23, 0, 0, 0));
     Retype(Form2->ComboBox1, "Y");
     Retype(Form2->Edit2, "2000");
+    ui_test::MessageBoxWatcher boxes;
+    Accept();
+    EXPECT_TRUE(boxes.Boxes().empty());
+    EXPECT_FALSE(Form2->Visible());
+    EXPECT_EQ(Form1->eventCount, 4);
+    EXPECT_EQ(Form1->events[3].line.str(), "9999/01/01,23:00:00,Late,Y,2000");
+    EXPECT_LT(Form1->events[3].daysLeft, 0);
+    ui_test::Tick(Form1->Timer1);
+    EXPECT_TRUE(boxes.Boxes().empty());
+    EXPECT_EQ(Utf8(Form1->Label1->Caption()), "Late");
+    EXPECT_EQ(Utf8(Form1->Label3->Caption()), u8"Late終了からすでに...");
+    EXPECT_EQ(Utf8(Form1->Edit1->Text()).substr(0, 10), "9999/01/01");
+}
+
+// The entry is stored before its occurrence is worked out; should that fail
+// (here the clock, once), 決定 again rewrites the same entry rather than
+// adding a second one.
+TEST_F(EditorTest, ASecondAcceptAfterAFailedOccurrenceAddsNoCopy) {
+    static bool clockFails = false;
+    SetClockSource([] {
+        if (clockFails) {
+            clockFails = false;
+            throw EConvertError("no clock");
+        }
+        return clockNow;
+    });
+    StartWith(kThree);
+    OpenNew();
+    Retype(Form2->Edit1, "Late");
+    Retype(Form2->ComboBox1, "Y");
+    Retype(Form2->Edit2, "2000");
     for (int attempt = 0; attempt < 2; ++attempt) {
         SCOPED_TRACE(attempt);
         ui_test::MessageBoxWatcher boxes;
+        clockFails = true;
         Accept();
         ASSERT_EQ(boxes.Boxes().size(), 1u);
         EXPECT_TRUE(Form2->Visible());
         EXPECT_EQ(Form1->eventCount, 4);
-        EXPECT_EQ(Form1->events[3].line.str(), "9999/01/01,23:00:00,Late,Y,2000");
+        EXPECT_EQ(Utf8(Form1->events[3].name), "Late");
     }
     Retype(Form2->ComboBox1, " ");
     Accept();
     EXPECT_FALSE(Form2->Visible());
     EXPECT_EQ(Form1->eventCount, 4);
-    EXPECT_EQ(Form1->events[3].line.str(), "9999/01/01,23:00:00,Late, ,2000");
+    EXPECT_EQ(Form1->events[3].line.str(), "2024/12/24,18:00:00,Late, ,2000");
 }

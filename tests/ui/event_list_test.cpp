@@ -1,6 +1,10 @@
 // The event list: its rows, its button rules, moving entries with the
 // buttons and with Shift+Up/Down, its keys, and the table standing still
 // while the editor is open.
+#include <QApplication>
+#include <QKeyEvent>
+#include <QWidget>
+
 #include "tests/ui/EventsFixture.h"
 
 using ui_test::Utf8;
@@ -190,6 +194,53 @@ TEST_F(EventsTest, WhileTheEditorIsOpenTheTableStandsStill) {
     EXPECT_EQ(Names(), "e0 e1X e2 e3");
     EXPECT_EQ(Row(1).substr(0, 4), "e1X|");
     EXPECT_EQ(Utf8(Form1->currentName), "e1X");
+}
+
+// The buttons that do nothing while the editor is open show it from its
+// opening on, and follow the list's rules again once it closes.
+TEST_F(EventsTest, TheListShowsItsButtonsLockedAsSoonAsTheEditorOpens) {
+    for (const char* way : {"open", "new", "double click"}) {
+        SCOPED_TRACE(way);
+        StartWith(Entries(4));
+        Form1->sortNeeded = 1;
+        OpenList();
+        SelectRow(1);
+        ASSERT_EQ(ListButtons(), "11111");
+        if (way == std::string("open")) ui_test::Click(Form3->Button1);
+        else if (way == std::string("new")) ui_test::Click(Form3->Button3);
+        else ui_test::ClickGridRow(Form3->StringGrid1, 1, true);
+        ASSERT_TRUE(Form2->Visible());
+        EXPECT_EQ(ListButtons(), "00100");
+        ui_test::PressKey(Form2->Edit1, Qt::Key_Escape);
+        EXPECT_EQ(ListButtons(), "11111");
+        EndProgram();
+    }
+}
+
+// Shift's key-up may happen in another window (here the editor that
+// Shift+Enter opened): back in the list, a plain ↓ only moves the selection.
+TEST_F(EventsTest, ShiftReleasedElsewhereDoesNotStickInTheList) {
+    StartWith(Entries(4));
+    OpenList();
+    SelectRow(1);
+    QWidget* grid = Form3->StringGrid1->Widget();
+    grid->setFocus(Qt::OtherFocusReason);
+    // Plain key events: QTest would release Shift where it pressed it.
+    const auto send = [](QWidget* to, QEvent::Type type, int key, Qt::KeyboardModifiers mods) {
+        QKeyEvent event(type, key, mods);
+        QApplication::sendEvent(to, &event);
+        ui_test::Pump();
+    };
+    send(grid, QEvent::KeyPress, Qt::Key_Shift, Qt::ShiftModifier);
+    send(grid, QEvent::KeyPress, Qt::Key_Return, Qt::ShiftModifier);
+    ASSERT_TRUE(Form2->Visible());
+    send(Form2->Edit1->Widget(), QEvent::KeyRelease, Qt::Key_Shift, Qt::NoModifier);
+    ui_test::PressKey(Form2->Edit1, Qt::Key_Escape);
+    ASSERT_TRUE(Form3->Active());
+    ui_test::PressKey(Form3->StringGrid1, Qt::Key_Down);
+    EXPECT_EQ(Form3->StringGrid1->Row(), 2);
+    EXPECT_EQ(Names(), "e0 e1 e2 e3");
+    EXPECT_EQ(Form1->dataChanged, 0);
 }
 
 TEST_F(EventsTest, OpeningTheEditorAgainForAnotherRowRetargetsIt) {

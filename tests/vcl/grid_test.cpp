@@ -2,10 +2,13 @@
 // whole-row selection driven by clicks and keys.
 #include <QAbstractItemModel>
 #include <QAccessible>
+#include <QApplication>
 #include <QHeaderView>
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTest>
+#include <QWheelEvent>
+#include <QWindow>
 
 #include "platform/vcl/Grids.h"
 #include "tests/vcl/VclFixture.h"
@@ -124,6 +127,56 @@ TEST_F(GridTest, ClicksSelectWholeRowsAndRunOnClickEveryTime) {
     ASSERT_FALSE(got.empty());
     EXPECT_EQ(got.front(), "click 4");
     EXPECT_EQ(got.back(), "dblclick 4");
+}
+
+// A double click as the window system delivers it (press, release, then a
+// second press that makes the double click): one click, then the double
+// click, whether the row was selected before or not.
+TEST_F(GridTest, ADoubleClickIsOneClickThenTheDoubleClick) {
+    QWindow* window = View()->window()->windowHandle();
+    ASSERT_NE(window, nullptr);
+    for (const int row : {4, 4}) {
+        const QPoint at = View()->viewport()->mapTo(View()->window(), RowCentre(row));
+        QTest::mouseDClick(window, Qt::LeftButton, Qt::NoModifier, at);
+        Pump();
+        EXPECT_EQ(grid->Row(), row);
+        EXPECT_EQ(Take(), (Events{"click 4", "dblclick 4"}));
+        // Far enough apart in time to be two double clicks.
+        QTest::lastMouseTimestamp += 2 * QTest::mouseDoubleClickInterval;
+    }
+}
+
+// The wheel moves the selection, a row a notch, as any change of row does.
+TEST_F(GridTest, TheWheelMovesTheSelectedRow) {
+    const auto turn = [this](int delta) {
+        const QPointF at = RowCentre(grid->Row());
+        QWheelEvent wheel(at, View()->viewport()->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(View()->viewport(), &wheel);
+        Pump();
+    };
+    turn(-120);
+    turn(-120);
+    EXPECT_EQ(grid->Row(), 2);
+    EXPECT_EQ(Take(), (Events{"click 1", "click 2"}));
+    turn(-360);  // three notches at once
+    EXPECT_EQ(Take(), (Events{"click 5"}));
+    turn(-60);  // half a notch, then the other half
+    EXPECT_EQ(Take(), Events{});
+    turn(-60);
+    EXPECT_EQ(Take(), (Events{"click 6"}));
+    turn(120);
+    EXPECT_EQ(grid->Row(), 5);
+    EXPECT_EQ(Take(), (Events{"click 5"}));
+    turn(10 * 120);  // past the first row: it stops there
+    EXPECT_EQ(grid->Row(), 0);
+    EXPECT_EQ(Take(), (Events{"click 0"}));
+    turn(120);
+    EXPECT_EQ(Take(), Events{});
+    // Down to rows out of view: the view follows.
+    for (int i = 0; i < 20; ++i) turn(-120);
+    EXPECT_EQ(grid->Row(), 20);
+    EXPECT_TRUE(InView(20));
 }
 
 TEST_F(GridTest, CodeSettingADifferentRowRunsOnClickAndShowsIt) {

@@ -124,9 +124,26 @@ TEST_F(TextControlsTest, MaxLengthCountsCp932BytesOnEveryPath) {
     iface->editableTextInterface()->deleteText(0, 1);
     EXPECT_EQ(ui_test::Utf8(A->Edit1->Text()), u8"いx");
     EXPECT_EQ(Take(), (Events{u8"edit いx"}));
-    // Code may set more.
+    // Code may set more; the limit then stops growth, never a deletion.
     A->Edit1->SetText("1234567");
     EXPECT_EQ(line->text(), QStringLiteral("1234567"));
+    ui_test::PressKey(A->Edit1, Qt::Key_End);
+    ui_test::PressKey(A->Edit1, Qt::Key_Backspace);
+    EXPECT_EQ(A->Edit1->Text().str(), "123456");
+    QTest::keyClicks(line, "x");
+    EXPECT_EQ(A->Edit1->Text().str(), "123456");
+    iface->editableTextInterface()->deleteText(0, 1);
+    EXPECT_EQ(A->Edit1->Text().str(), "23456");
+    ui_test::PressKey(A->Edit1, Qt::Key_Home);
+    ui_test::PressKey(A->Edit1, Qt::Key_Delete);
+    EXPECT_EQ(line->text(), QStringLiteral("3456"));
+    EXPECT_EQ(A->Edit1->Text().str(), "3456");
+    // The same in a combo box's line.
+    combo->SetMaxLength(1);
+    combo->SetText("BYM");
+    QTest::keyClick(ComboLine(), Qt::Key_End);
+    QTest::keyClick(ComboLine(), Qt::Key_Backspace);
+    EXPECT_EQ(combo->Text().str(), "BY");
 }
 
 TEST_F(TextControlsTest, UpDownStepsTheNumberInItsBox) {
