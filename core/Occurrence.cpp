@@ -243,8 +243,8 @@ void ComputeEnd(MainWindowState& form, std::int32_t duration, char option) {
 
 namespace {
 
-void TakeNow(MainWindowState& form) {
-    form.nowTime = Now();
+void TakeNow(MainWindowState& form, TDateTime now) {
+    form.nowTime = now;
     DecodeParts(form.nowTime, form.nowParts);
 }
 
@@ -337,12 +337,16 @@ void Finish(MainWindowState& form, MainWindowState::dat& entry) {
 }  // namespace
 
 void ComputeOccurrence(MainWindowState& form, MainWindowState::dat& entry) {
+    const TimerPause pause(form.occurrenceTimer);
+    ComputeOccurrenceAt(form, entry, Now());
+}
+
+void ComputeOccurrenceAt(MainWindowState& form, MainWindowState::dat& entry, TDateTime now) {
     form.passCount = 0;
     form.leapDayMoved = 0;
     form.monthDayOverflow = 0;
-    const TimerPause pause(form.occurrenceTimer);
 
-    TakeNow(form);
+    TakeNow(form, now);
     const char option = entry.option;
     // On the anniversary day the whole day is that year's anniversary, as
     // for a start stored at midnight: a later stored time of day would make

@@ -29,3 +29,6 @@ void ComputeEnd(MainWindowState& form, std::int32_t duration, char option);
 // during the computation and on again however it ends; EConvertError from
 // a start that is no date, or a step into year 10000, propagates.
 void ComputeOccurrence(MainWindowState& form, MainWindowState::dat& entry);
+// The same computed as at the moment `now` rather than the clock's; the
+// timer is left alone.
+void ComputeOccurrenceAt(MainWindowState& form, MainWindowState::dat& entry, TDateTime now);
