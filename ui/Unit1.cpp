@@ -11,6 +11,7 @@
 #include "platform/SysUtils.h"
 #include "platform/WinApi.h"
 #include "platform/vcl/Screens.h"
+#include "ui/MomentWatch.h"
 #include "ui/Unit3.h"
 #include "ui/Unit4.h"
 
@@ -118,6 +119,7 @@ TForm1::TForm1(TComponent* Owner) : TForm(Owner) {
     OnActivate = [this](TObject* s) { FormActivate(s); };
     OnDeactivate = [this](TObject* s) { FormDeactivate(s); };
     OnCloseQuery = [this](TObject* s, bool& canClose) { FormCloseQuery(s, canClose); };
+    moments_ = std::make_unique<MomentWatch>(*this);
 }
 
 TForm1::~TForm1() {
@@ -240,6 +242,8 @@ void TForm1::FormActivate(TObject* /*Sender*/) {
 
     Form4->RadioButton1->SetChecked(false);
     Form4->RadioButton2->SetChecked(false);
+    // Every change of the table or the settings ends with this window active.
+    moments_->Replan();
 }
 
 void TForm1::Timer1Timer(TObject* /*Sender*/) {
@@ -287,6 +291,7 @@ void TForm1::Timer1Timer(TObject* /*Sender*/) {
     }
 
     ShowUnitLines();
+    moments_->Tick(nowTime);
 }
 
 void TForm1::ShowUnitLines() {
