@@ -51,7 +51,8 @@ set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-# The Qt libraries and the C and C++ run times come from what the binary links;
+# The Qt libraries (D-Bus for the notifications among them) and the C and C++
+# run times come from what the binary links;
 # the fonts are drawn by name (IPAGothic, IPAPGothic), so they are named here.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-ipafont-gothic")
