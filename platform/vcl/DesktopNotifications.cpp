@@ -197,7 +197,9 @@ private:
         queued_.clear();
         if (reported_) return;
         reported_ = true;
-        LogError("デスクトップ通知を出せません: " + FromQt(why));
+        QString line = why;
+        line.replace(QLatin1Char('\n'), QLatin1Char(' '));
+        LogError("デスクトップ通知を出せません: " + FromQt(line));
     }
 
     TDesktopNotifier& owner_;
