@@ -56,8 +56,17 @@ xsession_start --atspi || fail "could not start Xvfb, D-Bus and openbox"
 SESSION_BUS=$DBUS_SESSION_BUS_ADDRESS
 say "display $DISPLAY"
 
-# dunst with its packaged settings, on the session bus of this display.
-dunst >"$TMP/dunst.log" 2>&1 </dev/null &
+# dunst on the session bus of this display; its notifications stay on
+# screen until acted on or closed, however slowly the test goes.
+cat >"$TMP/dunstrc" <<'EOF'
+[urgency_low]
+    timeout = 0
+[urgency_normal]
+    timeout = 0
+[urgency_critical]
+    timeout = 0
+EOF
+dunst -config "$TMP/dunstrc" >"$TMP/dunst.log" 2>&1 </dev/null &
 DUNST_PID=$!
 for ((i = 0; i < 100; i++)); do
   dunstctl count history >/dev/null 2>&1 && break
@@ -109,17 +118,20 @@ wait_displayed() {
   fail "no notification on screen within $NOTICE_TIMEOUT s; history: $(history_lines | tr '\n' ';')"
 }
 
-# The main window's event name, as a screen reader reads its first label.
-current_name_is() {
-  /usr/bin/python3 - "$VORN_PID" "$TITLE" "$1" "$HERE/support" <<'EOF'
+# Which of the names given the main window shows (a label, as a screen
+# reader reads it), waiting up to 10 s for one; fails when none shows.
+current_name_among() {
+  /usr/bin/python3 - "$VORN_PID" "$TITLE" "$HERE/support" "$@" <<'EOF'
 import sys
-sys.path.insert(0, sys.argv[4])
+sys.path.insert(0, sys.argv[3])
 from atspi_tree import find, named, start, wait_for, window  # noqa: E402
 
-pid, title, want = int(sys.argv[1]), sys.argv[2], sys.argv[3]
+pid, title, names = int(sys.argv[1]), sys.argv[2], sys.argv[4:]
 start("real_window_notify", pid)
 main = wait_for("the main window", lambda: window(title))
-wait_for("the name " + want + " in the main window", lambda: find(main, named(want, "label")), 10)
+shown = wait_for("one of " + " ".join(names) + " in the main window",
+                 lambda: next((n for n in names if find(main, named(n, "label"))), None), 10)
+print(shown)
 EOF
 }
 
@@ -139,17 +151,22 @@ only_main_window() {
 
 # ---- 1. An end and a start, each told once; a click shows the event --------
 start_program "$SESSION_BUS"
-current_name_is 'ずっと先' || fail "entry 0 is not the current event at start-up"
-wait_displayed 1
-dunstctl close-all
-wait_displayed 1
-dunstctl action 0
-current_name_is '会議' || fail "the notification's default action did not make 会議 current"
-say "the default action made 会議 the current event"
-dunstctl close-all
+current_name_among 'ずっと先' >/dev/null || fail "entry 0 is not the current event at start-up"
+wait_displayed 2
 sleep 2  # nothing more is due: nothing more may come
-got=$(history_lines)
-expected=$'会議 / 開始しました（2026/12/15 09:00）\n朝会 / 終了しました（2026/12/15 09:00）'
+[ "$(dunstctl count displayed)" = 2 ] || fail "$(dunstctl count displayed) notifications for one end and one start"
+# A click on each (dunst's order on screen is its own): each shows its event.
+dunstctl action 0
+first=$(current_name_among '会議' '朝会') || fail "a notification's default action made neither event current"
+# dunst keeps a notification whose action ran: close it, the other comes first.
+dunstctl close
+dunstctl action 0
+if [ "$first" = '会議' ]; then second='朝会'; else second='会議'; fi
+current_name_among "$second" >/dev/null || fail "the second notification's default action did not show $second"
+say "the default actions made $first, then $second the current event"
+dunstctl close-all
+got=$(history_lines | sort)
+expected=$(printf '%s\n' '会議 / 開始しました（2026/12/15 09:00）' '朝会 / 終了しました（2026/12/15 09:00）' | sort)
 [ "$got" = "$expected" ] || fail "dunst's history is not one end and one start: $got"
 say "told: $(tr '\n' ';' <<<"$got")"
 close_program
@@ -180,7 +197,10 @@ sed -e 's|<standard_session_servicedirs */>||' -e "s|<listen>[^<]*</listen>|<lis
 
 for case in stopped empty none; do
   case $case in
-  stopped) bus=$SESSION_BUS; kill -STOP "$DUNST_PID" ;;
+  stopped)
+    bus=$SESSION_BUS
+    kill -STOP "$DUNST_PID" 2>/dev/null || fail "dunst is gone: $(cat "$TMP/dunst.log")"
+    ;;
   empty) bus=$EMPTY_BUS ;;
   none) bus= ;;
   esac
