@@ -68,11 +68,19 @@ cat >"$TMP/dunstrc" <<'EOF'
 EOF
 dunst -config "$TMP/dunstrc" >"$TMP/dunst.log" 2>&1 </dev/null &
 DUNST_PID=$!
+# Asked before it owns the service's name, dunstctl would have the bus start
+# another dunst, which takes the name: ask the bus instead.
+service_owned() {
+  dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
+    org.freedesktop.DBus.NameHasOwner string:org.freedesktop.Notifications 2>/dev/null | grep -q 'boolean true'
+}
 for ((i = 0; i < 100; i++)); do
-  dunstctl count history >/dev/null 2>&1 && break
+  service_owned && break
   sleep 0.1
 done
-dunstctl count history >/dev/null 2>&1 || fail "dunst did not come up: $(cat "$TMP/dunst.log")"
+if ! service_owned || ! kill -0 "$DUNST_PID" 2>/dev/null; then
+  fail "dunst did not come up: $(cat "$TMP/dunst.log")"
+fi
 
 # Entry 0 is current at start-up. 朝会 began before the program and ends
 # 4 s after it starts; 会議 starts 8 s after.
