@@ -51,10 +51,11 @@ set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-# The Qt libraries and the C and C++ run times come from what the binary links;
-# the fonts are drawn by name (IPAGothic, IPAPGothic), so they are named here,
-# and so is libical3, which reads and writes the iCalendar files (named too in
-# case the scan of the binary misses it).
+# The Qt libraries (D-Bus for the notifications among them) and the C and C++
+# run times come from what the binary links; the fonts are drawn by name
+# (IPAGothic, IPAPGothic), so they are named here, and so is libical3, which
+# reads and writes the iCalendar files (named too in case the scan of the
+# binary misses it).
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-ipafont-gothic, libical3")
 include(CPack)

@@ -367,8 +367,6 @@ void ComputeAt(MainWindowState& form, MainWindowState::dat& entry, TDateTime now
         // its end (0.9999 of a day, deliberately short of 1), the end left
         // as it was.
         if (option == 'B' && SameDate(form.startParts, form.nowParts) && form.startTime - form.nowTime <= 0) {
-            // The anniversary day itself: counted to its end (0.9999 of a
-            // day, deliberately short of 1), the end left as it was.
             entry.daysLeft = 0.9999 - (form.nowTime - form.startTime);
             return;
         }

@@ -45,6 +45,7 @@ void ReadSettings(MainWindowState& form) {
     form.saveSettings = ini.ReadBool(kSettingsSection, "SaveOption", kDefaultSaveSettings != 0) ? 1 : 0;
     form.newFirst = ini.ReadBool(kSettingsSection, "Position", kDefaultNewFirst != 0) ? 1 : 0;
     form.lastSortKey = ini.ReadInteger(kSettingsSection, "LSKey", kNoSortKey);
+    form.notifyMoments = ini.ReadBool(kSettingsSection, "Notify", kDefaultNotifyMoments != 0) ? 1 : 0;
 }
 
 void WriteSettings(MainWindowState& form) {
@@ -55,6 +56,9 @@ void WriteSettings(MainWindowState& form) {
         ini.WriteInteger(kSettingsSection, "Top", form.WindowTop());
         ini.WriteInteger(kSettingsSection, "DispMode", form.dispMode);
         ini.WriteBool(kSettingsSection, "Position", form.newFirst != 0);
+        // Saved like the other options, so that a file without SaveOption
+        // still holds only SaveOption and LSKey.
+        ini.WriteBool(kSettingsSection, "Notify", form.notifyMoments != 0);
     }
     ini.WriteBool(kSettingsSection, "SaveOption", form.saveSettings != 0);
     // Entry 0's daysLeft as last computed, whether or not the table is empty.

@@ -21,6 +21,7 @@ static_assert(kAllUnitLines ==
 inline constexpr int kDefaultLeft = 336, kDefaultTop = 259;
 inline constexpr std::int32_t kDefaultDispMode = kAllUnitLines;
 inline constexpr std::int32_t kDefaultSaveSettings = 0, kDefaultNewFirst = 0;
+inline constexpr std::int32_t kDefaultNotifyMoments = 1;
 inline constexpr std::int32_t kNoSortKey = -1;  // LSKey before the first close
 
 // The path of the legacy file derived from a Desktop folder path, or empty

@@ -71,6 +71,8 @@ public:
     char currentOption = 0;
     std::int32_t currentDuration = 0;
     std::int32_t sortNeeded = 0;
+    // Key Notify: desktop notifications at the starts and ends of events.
+    std::int32_t notifyMoments = 0;
 
     // Lines of the data file that are not in the table, in file order; they
     // are written back after the table.

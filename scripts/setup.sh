@@ -15,6 +15,8 @@ PACKAGES=(
   # real-window smoke test, screenshots and benchmarks
   xvfb xauth openbox xdotool wmctrl x11-utils x11-apps imagemagick
   dbus dbus-x11 at-spi2-core gir1.2-atspi-2.0 python3 python3-gi strace valgrind
+  # desktop notifications: a real server, and the program's clock set ahead
+  dunst faketime
   # checks: shell scripts and the C++ layout
   shellcheck clang-format
 )

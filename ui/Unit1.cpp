@@ -11,6 +11,7 @@
 #include "platform/SysUtils.h"
 #include "platform/WinApi.h"
 #include "platform/vcl/Screens.h"
+#include "ui/MomentWatch.h"
 #include "ui/Unit3.h"
 #include "ui/Unit4.h"
 
@@ -101,6 +102,7 @@ TForm1::TForm1(TComponent* Owner) : TForm(Owner) {
     OnActivate = [this](TObject* s) { FormActivate(s); };
     OnDeactivate = [this](TObject* s) { FormDeactivate(s); };
     OnCloseQuery = [this](TObject* s, bool& canClose) { FormCloseQuery(s, canClose); };
+    moments_ = std::make_unique<MomentWatch>(*this);
 }
 
 TForm1::~TForm1() {
@@ -223,6 +225,8 @@ void TForm1::FormActivate(TObject* /*Sender*/) {
 
     Form4->RadioButton1->SetChecked(false);
     Form4->RadioButton2->SetChecked(false);
+    // Every change of the table or the settings ends with this window active.
+    moments_->Replan();
 }
 
 void TForm1::Timer1Timer(TObject* /*Sender*/) {
@@ -270,6 +274,7 @@ void TForm1::Timer1Timer(TObject* /*Sender*/) {
     }
 
     ShowUnitLines();
+    moments_->Tick(nowTime);
 }
 
 void TForm1::ShowUnitLines() {

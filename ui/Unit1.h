@@ -3,11 +3,14 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "core/State.h"
 #include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/StdCtrls.h"
+
+class MomentWatch;
 
 class TForm1 : public TForm, public MainWindowState {
 public:
@@ -59,6 +62,9 @@ public:
     // bits.
     TLabel* UnitLabel(int index) const;
 
+    // The desktop notifications of the events' starts and ends.
+    MomentWatch& Moments() const { return *moments_; }
+
 private:
     void ShowDefaultEvent();
     void KeepTitleBarReachable();
@@ -71,6 +77,7 @@ private:
     bool phraseCurrent_ = false;
     int phraseWording_ = -1;
     char phraseOption_ = 0;
+    std::unique_ptr<MomentWatch> moments_;
 };
 
 extern TForm1* Form1;

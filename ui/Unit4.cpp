@@ -95,6 +95,9 @@ TForm4::TForm4(TComponent* Owner) : TForm(Owner) {
     CheckBox9->SetHint("新規データを一番上に登録します");
     CheckBox8 = MakeBox(GroupBox1, "CheckBox8", 152, 92, 105, 17, "設定を保存する");
     CheckBox8->SetHint("表示項目・表示位置を保存します");
+    // In the free row between the radio buttons and the saved options.
+    CheckBox10 = MakeBox(GroupBox1, "CheckBox10", 152, 67, 137, 13, "開始・終了を通知する");
+    CheckBox10->SetHint("イベントの開始と終了をデスクトップに通知します");
 
     OnActivate = [this](TObject* s) { FormActivate(s); };
     OnKeyDown = [this](TObject* s, Word& key, TShiftState shift) { FormKeyDown(s, key, shift); };
@@ -110,9 +113,11 @@ void TForm4::FormActivate(TObject* /*Sender*/) {
     SetTop(Form1->Top() + 20);
     checkBox8Backup = CheckBox8->Checked() ? 1 : 0;
     checkBox9Backup = CheckBox9->Checked() ? 1 : 0;
+    checkBox10Backup = CheckBox10->Checked() ? 1 : 0;
     for (int i = 0; i < 7; ++i) LineBox(i)->SetChecked((Form1->dispMode & (1 << i)) != 0);
     CheckBox8->SetChecked(Form1->saveSettings == 1);
     CheckBox9->SetChecked(Form1->newFirst == 1);
+    CheckBox10->SetChecked(Form1->notifyMoments == 1);
 }
 
 // Clearing a box keeps only the seven line bits, less its own: stray higher
@@ -142,6 +147,7 @@ void TForm4::RadioButton2Click(TObject* /*Sender*/) {
 void TForm4::Button1Click(TObject* /*Sender*/) {
     Form1->saveSettings = CheckBox8->Checked() ? 1 : 0;
     Form1->newFirst = CheckBox9->Checked() ? 1 : 0;
+    Form1->notifyMoments = CheckBox10->Checked() ? 1 : 0;
     Hide();
     Form1->Show();
 }
@@ -150,6 +156,7 @@ void TForm4::Button2Click(TObject* /*Sender*/) {
     Form1->dispMode = Form1->dispModeBackup;
     CheckBox8->SetChecked(checkBox8Backup != 0);
     CheckBox9->SetChecked(checkBox9Backup != 0);
+    CheckBox10->SetChecked(checkBox10Backup != 0);
     Hide();
     Form1->Show();
 }
@@ -157,6 +164,7 @@ void TForm4::Button2Click(TObject* /*Sender*/) {
 void TForm4::Button3Click(TObject* /*Sender*/) {
     Form1->dispMode = kDefaultDispMode;
     Form1->newFirst = kDefaultNewFirst;
+    Form1->notifyMoments = kDefaultNotifyMoments;
     Form1->SetLeft(kDefaultLeft);
     Form1->SetTop(kDefaultTop);
     Hide();

@@ -1,5 +1,6 @@
 // The display settings dialog: which countdown lines the main window shows,
-// whether settings are saved at exit, and where new events go.
+// whether settings are saved at exit, where new events go, and whether the
+// desktop is told when events start and end.
 #pragma once
 
 #include "platform/vcl/ExtCtrls.h"
@@ -26,6 +27,7 @@ public:
     TCheckBox* CheckBox9;
     TCheckBox* CheckBox8;
     TPanel* Panel1;
+    TCheckBox* CheckBox10;  // desktop notifications of starts and ends
 
     void FormActivate(TObject* Sender);
     void CheckBox1Click(TObject* Sender);
@@ -50,6 +52,7 @@ private:
 
     std::int32_t checkBox8Backup = 0;
     std::int32_t checkBox9Backup = 0;
+    std::int32_t checkBox10Backup = 0;
 };
 
 extern TForm4* Form4;

@@ -76,6 +76,7 @@ TEST_F(SettingsTest, DefaultsWithoutAFile) {
     EXPECT_EQ(form->saveSettings, 0);
     EXPECT_EQ(form->newFirst, 0);
     EXPECT_EQ(form->lastSortKey, -1);
+    EXPECT_EQ(form->notifyMoments, 1);
     // The window is placed as each edge is read, before the other keys.
     EXPECT_EQ(form->placements, (std::vector<std::string>{"left 336 top -7 dispMode 5", "top 259 dispMode 5"}));
     EXPECT_FALSE(std::filesystem::exists(PathOf(kSettingsFileName)));
@@ -93,6 +94,16 @@ TEST_F(SettingsTest, ReadsHexGarbageAndItsOwnSectionOnly) {
     EXPECT_EQ(form->saveSettings, 1);
     EXPECT_EQ(form->newFirst, 1);  // any non-zero value is true
     EXPECT_EQ(form->lastSortKey, -250);
+    EXPECT_EQ(form->notifyMoments, 1);  // missing: on
+}
+
+TEST_F(SettingsTest, NotifyIsReadAsABoolean) {
+    for (const char* value : {"0", "1", "2", "0x0", "abc"}) {
+        WriteFile(kSettingsFileName, std::string("[Vorn]\r\nNotify=") + value + "\r\n");
+        auto form = std::make_unique<TestForm>();
+        ReadSettings(*form);
+        EXPECT_EQ(form->notifyMoments, std::string(value) == "0" || std::string(value) == "0x0" ? 0 : 1) << value;
+    }
 }
 
 TEST_F(SettingsTest, WithoutSaveOptionOnlySaveOptionAndSortKeyAreWritten) {
@@ -101,12 +112,14 @@ TEST_F(SettingsTest, WithoutSaveOptionOnlySaveOptionAndSortKeyAreWritten) {
     form->top = 20;
     form->dispMode = 3;
     form->newFirst = 1;
+    form->notifyMoments = 0;
     form->saveSettings = 0;
     form->events[0].daysLeft = 2.519;
     WriteSettings(*form);
     EXPECT_EQ(Value("SaveOption"), "0");
     EXPECT_EQ(Value("LSKey"), "251");
-    for (const char* key : {"Left", "Top", "DispMode", "Position"}) EXPECT_EQ(Value(key), "<none>") << key;
+    for (const char* key : {"Left", "Top", "DispMode", "Position", "Notify"}) EXPECT_EQ(Value(key), "<none>") << key;
+    EXPECT_EQ(ReadFile(kSettingsFileName), "[Vorn]\r\nSaveOption=0\r\nLSKey=251\r\n");
 }
 
 TEST_F(SettingsTest, SaveOptionWritesEverythingAndKeepsTheRestOfTheFile) {
@@ -117,6 +130,7 @@ TEST_F(SettingsTest, SaveOptionWritesEverythingAndKeepsTheRestOfTheFile) {
     form->top = -20;
     form->dispMode = 0;
     form->newFirst = 1;
+    form->notifyMoments = 0;
     form->saveSettings = 1;
     form->events[0].daysLeft = -0.5;
     WriteSettings(*form);
@@ -130,6 +144,8 @@ TEST_F(SettingsTest, SaveOptionWritesEverythingAndKeepsTheRestOfTheFile) {
     EXPECT_EQ(next->dispMode, 0);
     EXPECT_EQ(next->saveSettings, 1);
     EXPECT_EQ(next->newFirst, 1);
+    EXPECT_EQ(next->notifyMoments, 0);
+    EXPECT_EQ(Value("Notify"), "0");
     EXPECT_EQ(next->lastSortKey, -50);
 
     // Turned off in a run: the next start keeps the last saved position.

@@ -6,6 +6,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/vcl/DesktopNotifications.h"
+
 TDateTime ProgramTest::clockNow = 0;
 
 void ProgramTest::SetNow(int y, int mo, int d, int h, int mi, int s) {
@@ -16,11 +18,14 @@ void ProgramTest::SetUp() {
     SetRegionalSettings(JapaneseRegionalSettings());
     SetNow(2024, 5, 10, 9, 0, 0);
     SetClockSource([] { return clockNow; });
+    // Windows on the offscreen platform tell no desktop.
+    TDesktopNotifier::SetSink([](const AnsiString&, const AnsiString&, std::uint64_t) {});
 }
 
 void ProgramTest::TearDown() {
     EndProgram();
     SetClockSource({});
+    TDesktopNotifier::SetSink({});
 }
 
 void ProgramTest::StartProgram() {
