@@ -191,8 +191,6 @@ public:
 
     void ShowWindow(OrderedWindow* w) override {
         TForm* f = AsForm(w);
-        f->visible_ = true;
-        f->HandleNeeded();  // a form's widgets are built when it is first shown
         if (f->window_->isVisible()) return;
         f->window_->NoteShown();
         f->window_->show();
@@ -202,8 +200,6 @@ public:
 
     void HideWindow(OrderedWindow* w) override {
         TForm* f = AsForm(w);
-        f->visible_ = false;
-        if (!f->window_) return;
         // Qt may hand the focus of a hidden window on to its next control; a
         // form gives it back to the control that had it when shown again.
         f->focusAtHide_ = nullptr;
@@ -217,7 +213,7 @@ public:
     void RaiseWindow(OrderedWindow* w) override {
         TForm* f = AsForm(w);
         QWidget* window = f->window_;
-        if (!window || !window->isVisible()) return;
+        if (!window->isVisible()) return;
         window->raise();
         window->activateWindow();
         if (f->activeControl_ && !window->focusWidget()) f->activeControl_->SetFocus();
@@ -290,93 +286,60 @@ void FormWindow::NoteShown() { placedAtNs_ = MonotonicNs(); }
 // ---- TForm ------------------------------------------------------------------
 
 TForm::TForm(TComponent* owner) : TWinControl(owner) {
-    visible_ = false;
-    tabStop_ = false;
-    width_ = 320 + kFrameWidthAllowance;
-    height_ = 240 + kFrameHeightAllowance;
-    // Text is measured from the start: the model sizes labels to their text.
     if (!QApplication::instance() && Application) Application->Initialize();
-    FinishCreate();
+    window_ = new FormWindow(this);
+    Attach(window_);
+    ApplyWindowFlags();
+    ApplyClientSize(320, 240);
 }
 
 TForm::~TForm() {
     if (Application) Application->FormDestroyed(this);
-    if (window_) window_->DetachForm();
+    window_->DetachForm();
     DestroyComponents();
-}
-
-QWidget* TForm::CreateWidget(QWidget*) {
-    window_ = new FormWindow(this);
-    return window_;
-}
-
-void TForm::ShowModel() {
-    ApplyWindowFlags();
-    ApplyCaption();
-    TWinControl::ShowModel();
-}
-
-void TForm::ShowFocus() {
-    if (focusControl_) focusControl_->SetFocus();
-    focusControl_ = nullptr;
 }
 
 void TForm::ControlGone(const TControl* c) {
     if (activeControl_ == c) activeControl_ = nullptr;
     if (focusAtHide_ == c) focusAtHide_ = nullptr;
-    if (focusControl_ == c) focusControl_ = nullptr;
 }
 
 int TForm::FrameWidth() const { return borderStyle_ == bsNone ? 0 : kFrameWidthAllowance; }
 int TForm::FrameHeight() const { return borderStyle_ == bsNone ? 0 : kFrameHeightAllowance; }
 
+AnsiString TForm::Caption() const { return FromQt(window_->windowTitle()); }
+
 void TForm::SetCaption(const AnsiString& caption) {
-    if (caption == caption_) return;
-    caption_ = caption;
-    ApplyCaption();
+    const QString title = ToQt(caption);
+    if (title != window_->windowTitle()) window_->setWindowTitle(title);
 }
 
-void TForm::ApplyCaption() {
-    if (window_) window_->setWindowTitle(ToQt(caption_));
-}
-
-int TForm::ClientWidth() const { return std::max(0, width_ - FrameWidth()); }
-int TForm::ClientHeight() const { return std::max(0, height_ - FrameHeight()); }
-void TForm::SetClientWidth(int w) { SetWidth(w + FrameWidth()); }
-void TForm::SetClientHeight(int h) { SetHeight(h + FrameHeight()); }
+int TForm::Width() const { return ClientWidth() + FrameWidth(); }
+int TForm::Height() const { return ClientHeight() + FrameHeight(); }
+int TForm::ClientWidth() const { return window_->width(); }
+int TForm::ClientHeight() const { return window_->height(); }
+void TForm::SetClientWidth(int w) { ApplyClientSize(w, ClientHeight()); }
+void TForm::SetClientHeight(int h) { ApplyClientSize(ClientWidth(), h); }
+void TForm::SetWidth(int v) { SetClientWidth(v - FrameWidth()); }
+void TForm::SetHeight(int v) { SetClientHeight(v - FrameHeight()); }
 
 void TForm::SetLeft(int v) {
     left_ = v;
     positioned_ = true;
-    if (window_) window_->PlaceFrame(QPoint(left_, top_));
+    window_->PlaceFrame(QPoint(left_, top_));
 }
 
 void TForm::SetTop(int v) {
     top_ = v;
     positioned_ = true;
-    if (window_) window_->PlaceFrame(QPoint(left_, top_));
+    window_->PlaceFrame(QPoint(left_, top_));
 }
 
-void TForm::SetWidth(int v) {
-    if (v == width_) return;
-    width_ = v;
-    ApplyClientSize();
-}
-
-void TForm::SetHeight(int v) {
-    if (v == height_) return;
-    height_ = v;
-    ApplyClientSize();
-}
-
-void TForm::ApplyGeometry() {
-    if (window_ && positioned_) window_->PlaceFrame(QPoint(left_, top_));
-    ApplyClientSize();
-}
-
-void TForm::ApplyClientSize() {
+void TForm::ApplyClientSize(int clientWidth, int clientHeight) {
+    const QSize size(std::max(0, clientWidth), std::max(0, clientHeight));
+    if (size == window_->size() && window_->minimumSize() == size && window_->maximumSize() == size) return;
     // The user cannot resize: the program's layouts are fixed in pixels.
-    if (window_) window_->setFixedSize(ClientWidth(), ClientHeight());
+    window_->setFixedSize(size);
     RealignChildren();
 }
 
@@ -388,16 +351,11 @@ void TForm::MovedBySystem(int left, int top) {
 void TForm::SetBorderStyle(TFormBorderStyle s) {
     if (s == borderStyle_) return;
     // The client area keeps its size; the frame changes around it.
-    const int cw = ClientWidth(), ch = ClientHeight();
     borderStyle_ = s;
-    width_ = cw + FrameWidth();
-    height_ = ch + FrameHeight();
     ApplyWindowFlags();
-    ApplyClientSize();
 }
 
 void TForm::ApplyWindowFlags() {
-    if (!window_) return;
     Qt::WindowFlags flags;
     switch (borderStyle_) {
     case bsNone: flags = Qt::Window | Qt::FramelessWindowHint; break;
@@ -421,9 +379,7 @@ void TForm::ApplyWindowFlags() {
 
 void TForm::SetVisible(bool v) {
     if (!Application) {
-        visible_ = v;
-        if (v) HandleNeeded();
-        if (window_) window_->setVisible(v);
+        window_->setVisible(v);
         return;
     }
     // Show on a shown form still brings it to the front and activates it.
@@ -440,7 +396,6 @@ void TForm::SetShowHint(bool v) {
 }
 
 TWinControl* TForm::ActiveControl() const {
-    if (!window_) return focusControl_ ? focusControl_ : activeControl_;
     if (QWidget* focus = window_->focusWidget()) {
         if (auto* c = dynamic_cast<TWinControl*>(TControl::FromWidget(focus))) {
             if (c != this) return c;
@@ -491,12 +446,6 @@ void TApplication::Initialize() {
 }
 
 void TApplication::Initialize(int& argc, char** argv) {
-    // On X, a shared-memory backing store makes Qt wait for the server (a
-    // round trip through its reader thread) before each paint into a
-    // region it has just sent: once a second for the clock. The few hundred
-    // pixels that change each second are cheaper to send over the socket,
-    // and the program then wakes once a second, not three times.
-    if (!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM")) qputenv("QT_XCB_NO_MITSHM", "1");
     if (!QApplication::instance()) d_->ownedQt = new QApplication(argc, argv);
     HookQt();
 }
@@ -638,7 +587,7 @@ void TApplication::ShowException(const Exception& e) { MessageBox(e.Message, Tit
 int TApplication::MessageBox(const AnsiString& text, const AnsiString& caption, int flags) {
     if (!QApplication::instance()) Initialize();
     TForm* ownerForm = ActiveForm() ? ActiveForm() : mainForm_;
-    QWidget* owner = ownerForm && ownerForm->window_ && ownerForm->window_->isVisible() ? ownerForm->window_ : nullptr;
+    QWidget* owner = ownerForm && ownerForm->window_->isVisible() ? ownerForm->window_ : nullptr;
 
     QMessageBox box(owner);
     box.setWindowTitle(ToQt(caption));
@@ -703,7 +652,7 @@ bool TApplication::FormKey(TForm* f, QWidget* receiver, QKeyEvent* event) {
     // itself (no control of it focused).
     if (key != 0 && preview && (f->keyPreview_ || receiver == f->window_)) {
         Fire(preview, FireMode::Guarded, f, key, shift);
-        if (key == 0 || !f->visible_ || ActiveForm() != f) return true;
+        if (key == 0 || !f->Visible() || ActiveForm() != f) return true;
     }
     if (!press) return false;
     if (key == VK_RETURN) {

@@ -61,41 +61,48 @@ protected:
     }
 };
 
-// A label whose caption may be set closer than the font sets it. The layout
-// was designed with narrower faces than ours: a caption that overflows the
-// width it was given keeps its text (and its accessible name) and is drawn
-// as runs of ink placed here, its blanks narrowed first.
-class LabelWidget : public QLabel {
-public:
-    // One stretch of non-blank text, drawn at x (from the left edge) in its
-    // own font (which may carry letter spacing).
+// Characters whose width depends on their neighbours (joined or reordered
+// scripts, surrogate pairs, line breaks) need a real layout: no fit is tried.
+bool NeedsLayout(const QString& text);
+
+// A text set a little closer together when it misses its room narrowly. The
+// layouts were drawn with narrower faces than ours (IPA's digits and
+// ideographic space are wider), so a text that fitted there would lose its
+// end here. With `narrowBlanks` (for a widget that draws the stretches of ink
+// itself) blanks give way first, down to a quarter of their width; then the
+// letters, down to 80 %. A text that fits as it is, needs a real layout, or
+// cannot fit within those bounds is left as it is (fitted false).
+struct TextFit {
     struct Run {
         QString text;
-        qreal x = 0;
-        QFont font;
+        qreal x = 0;  // from the left edge of the text
     };
+    bool fitted = false;
+    QFont font;             // letter spacing set when the letters are set closer
+    std::vector<Run> runs;  // the stretches of ink and where they start
+};
+TextFit FitText(const QFont& font, const QString& text, qreal room, bool narrowBlanks);
+
+// A label that draws a fitted caption as its runs of ink; its text (and its
+// accessible name) stay the caption.
+class LabelWidget : public QLabel {
+public:
     using QLabel::QLabel;
-    // No runs: the caption is drawn as Qt sets it.
-    void SetRuns(std::vector<Run> runs);
-    const std::vector<Run>& Runs() const { return runs_; }
+    // A fit that is not fitted: the caption is drawn as Qt sets it.
+    void SetFit(TextFit fit);
+    const TextFit& Fit() const { return fit_; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    std::vector<Run> runs_;
+    TextFit fit_;
 };
-
-// Places `text` within `room` pixels: blanks (ordinary and ideographic
-// spaces) are narrowed first, down to a quarter of their width, then the
-// letters are set closer, down to 80%. Empty when the text fits as it is,
-// needs a real layout, or cannot fit within those bounds.
-std::vector<LabelWidget::Run> FitRuns(const QFont& font, const QString& text, qreal room);
 
 // How a grid cell's text is drawn: its font (letter spacing included) and
 // the padding each side. A text that fits as it is keeps the usual padding;
-// one that misses narrowly loses padding, then is set closer (down to 80%);
-// one that cannot fit even so is drawn as usual and elided (fits false).
+// one that misses narrowly loses padding, then is set closer; one that
+// cannot fit even so is drawn as usual and elided (fits false).
 struct CellText {
     QFont font;
     int padding = 0;
@@ -108,6 +115,7 @@ class PanelWidget : public QFrame {
 public:
     using QFrame::QFrame;
     void SetCaption(const QString& caption);
+    const QString& Caption() const { return caption_; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;

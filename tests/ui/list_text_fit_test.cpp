@@ -18,9 +18,10 @@ namespace {
 // Where the label's ink ends, in its own pixels, as it is drawn.
 qreal InkEnd(TLabel* label) {
     auto* widget = static_cast<vcl_qt::LabelWidget*>(label->Widget());
-    if (widget->Runs().empty()) return QFontMetricsF(widget->font()).horizontalAdvance(widget->text());
-    const vcl_qt::LabelWidget::Run& last = widget->Runs().back();
-    return last.x + QFontMetricsF(last.font).horizontalAdvance(last.text);
+    const vcl_qt::TextFit& fit = widget->Fit();
+    if (!fit.fitted) return QFontMetricsF(widget->font()).horizontalAdvance(widget->text());
+    const vcl_qt::TextFit::Run& last = fit.runs.back();
+    return last.x + QFontMetricsF(fit.font).horizontalAdvance(last.text);
 }
 
 void CollectLabels(TWinControl* parent, std::vector<TLabel*>& out) {
@@ -45,7 +46,8 @@ TEST_F(EventsTest, ListHeaderTitlesStandOverTheirColumnsWithinTheDesignedWidth) 
     EXPECT_EQ(a11y->text(QAccessible::Name).toStdString(), caption);
 
     auto* widget = static_cast<vcl_qt::LabelWidget*>(header->Widget());
-    const std::vector<vcl_qt::LabelWidget::Run>& runs = widget->Runs();
+    const vcl_qt::TextFit& fit = widget->Fit();
+    const std::vector<vcl_qt::TextFit::Run>& runs = fit.runs;
     ASSERT_EQ(runs.size(), 7u);
     // Each title's ink over its column, in the grid's coordinates.
     const struct {
@@ -58,11 +60,11 @@ TEST_F(EventsTest, ListHeaderTitlesStandOverTheirColumnsWithinTheDesignedWidth) 
         SCOPED_TRACE(kTitles[i].text);
         EXPECT_EQ(runs[i].text.toStdString(), kTitles[i].text);
         const qreal left = offset + runs[i].x;
-        const qreal right = left + QFontMetricsF(runs[i].font).horizontalAdvance(runs[i].text);
+        const qreal right = left + QFontMetricsF(fit.font).horizontalAdvance(runs[i].text);
         EXPECT_GE(left, kTitles[i].columnLeft);
         EXPECT_LE(right, kTitles[i].columnRight);
         // Narrowing the blanks was enough: the letters keep their spacing.
-        EXPECT_EQ(runs[i].font.letterSpacing(), 0);
+        EXPECT_EQ(fit.font.letterSpacing(), 0);
     }
     EXPECT_LE(InkEnd(header), 233);
 }
@@ -85,7 +87,7 @@ TEST_F(EventsTest, LabelsWithADesignedWidthKeepTheirInkWithinItAndOthersAreUntou
     CollectLabels(Form1, mainLabels);
     for (TLabel* label : mainLabels) {
         SCOPED_TRACE(Utf8(label->Name()));
-        EXPECT_TRUE(static_cast<vcl_qt::LabelWidget*>(label->Widget())->Runs().empty());
+        EXPECT_FALSE(static_cast<vcl_qt::LabelWidget*>(label->Widget())->Fit().fitted);
     }
 }
 
@@ -163,7 +165,7 @@ TEST_F(EventsTest, LabelsSetCloserOnlyANearMissOfTheirWidth) {
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.name);
         label->SetCaption(c.caption);
-        const bool fitted = !static_cast<vcl_qt::LabelWidget*>(label->Widget())->Runs().empty();
+        const bool fitted = static_cast<vcl_qt::LabelWidget*>(label->Widget())->Fit().fitted;
         EXPECT_EQ(fitted, c.fitted);
         if (c.fitted) {
             EXPECT_EQ(label->Width(), 64);
