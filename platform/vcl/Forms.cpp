@@ -1,19 +1,17 @@
-// Forms, the application object (lifecycle and handler guard), the Qt hands
-// of the window order model, the input filter that routes keys and clicks
-// into it, the Qt timer driver and message boxes.
+// Forms and the application object: the program's life cycle (creating the
+// forms, running the loop, ending it) and the handler guard that every input
+// and tick passes through, with the Qt hands of the window order model and
+// the Qt timer driver. Keys and clicks reach it through KeyRouting.cpp;
+// message boxes are MessageBoxes.cpp's.
 #include "platform/vcl/Forms.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
-#include <QAbstractButton>
 #include <QApplication>
 #include <QCloseEvent>
-#include <QKeyEvent>
-#include <QMessageBox>
 #include <QMoveEvent>
-#include <QPushButton>
 #include <QTimer>
 #include <QWindow>
 
@@ -23,8 +21,8 @@
 #include "platform/Encoding.h"
 #include "platform/SysUtils.h"
 #include "platform/Timer.h"
+#include "platform/vcl/KeyRouting_p.h"
 #include "platform/vcl/QtWidgets_p.h"
-#include "platform/vcl/StdCtrls.h"
 
 TApplication* Application = nullptr;
 
@@ -35,97 +33,6 @@ namespace {
 // How long the window system's reports of a window's position may lag behind
 // the program's placing of it.
 constexpr qint64 kPlacementSettleMs = 1000;
-
-Word VirtualKey(int qtKey) {
-    if ((qtKey >= Qt::Key_A && qtKey <= Qt::Key_Z) || (qtKey >= Qt::Key_0 && qtKey <= Qt::Key_9))
-        return static_cast<Word>(qtKey);  // Qt's codes are the upper-case ASCII ones
-    if (qtKey >= Qt::Key_F1 && qtKey <= Qt::Key_F24) return static_cast<Word>(VK_F1 + (qtKey - Qt::Key_F1));
-    switch (qtKey) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter: return VK_RETURN;
-    case Qt::Key_Escape: return VK_ESCAPE;
-    case Qt::Key_Tab:
-    case Qt::Key_Backtab: return VK_TAB;
-    case Qt::Key_Backspace: return VK_BACK;
-    case Qt::Key_Space: return VK_SPACE;
-    case Qt::Key_PageUp: return VK_PRIOR;
-    case Qt::Key_PageDown: return VK_NEXT;
-    case Qt::Key_End: return VK_END;
-    case Qt::Key_Home: return VK_HOME;
-    case Qt::Key_Left: return VK_LEFT;
-    case Qt::Key_Up: return VK_UP;
-    case Qt::Key_Right: return VK_RIGHT;
-    case Qt::Key_Down: return VK_DOWN;
-    case Qt::Key_Insert: return VK_INSERT;
-    case Qt::Key_Delete: return VK_DELETE;
-    case Qt::Key_Shift: return VK_SHIFT;
-    case Qt::Key_Control: return VK_CONTROL;
-    case Qt::Key_Alt: return VK_MENU;
-    default: return 0;
-    }
-}
-
-TShiftState ShiftOf(Qt::KeyboardModifiers mods) {
-    TShiftState s = 0;
-    if (mods & Qt::ShiftModifier) s |= ssShift;
-    if (mods & Qt::AltModifier) s |= ssAlt;
-    if (mods & Qt::ControlModifier) s |= ssCtrl;
-    return s;
-}
-
-// The first visible, enabled button of the form (searched through visible,
-// enabled containers) for which `wanted` holds.
-TButton* FindButton(const TWinControl* root, bool (*wanted)(const TButton*)) {
-    for (TControl* c : root->Controls()) {
-        if (!c->Visible() || !c->Enabled()) continue;
-        if (auto* b = dynamic_cast<TButton*>(c)) {
-            if (wanted(b)) return b;
-        } else if (auto* container = dynamic_cast<TWinControl*>(c)) {
-            if (TButton* found = FindButton(container, wanted)) return found;
-        }
-    }
-    return nullptr;
-}
-
-TForm* FormOf(QObject* obj) {
-    if (!obj->isWidgetType()) return nullptr;
-    auto* window = dynamic_cast<FormWindow*>(static_cast<QWidget*>(obj)->window());
-    return window ? window->form() : nullptr;
-}
-
-// Sees input for the widgets of our forms before they do.
-class InputFilter : public QObject {
-public:
-    bool eventFilter(QObject* obj, QEvent* event) override {
-        switch (event->type()) {
-        case QEvent::KeyPress:
-        case QEvent::KeyRelease: return Key(obj, static_cast<QKeyEvent*>(event));
-        case QEvent::MouseButtonPress:
-        case QEvent::MouseButtonDblClick:
-            if (Application) {
-                if (TForm* form = FormOf(obj)) Application->FormPressed(form);
-            }
-            return false;
-        default: return false;
-        }
-    }
-
-private:
-    static bool Key(QObject* obj, QKeyEvent* event) {
-        if (!Application) return false;
-        TForm* form = FormOf(obj);
-        if (!form) return false;
-        // A key the receiver ignores travels up to its parents: take it only
-        // at its first receiver, the focus widget (or the window, when none
-        // of its widgets has the focus).
-        auto* widget = static_cast<QWidget*>(obj);
-        QWidget* window = widget->window();
-        QWidget* focus = QApplication::focusWidget();
-        if (!focus || (focus != window && !window->isAncestorOf(focus))) focus = window->focusWidget();
-        if (widget != (focus ? focus : window)) return false;
-        return Application->FormKey(form, widget, event);
-    }
-};
 
 // One QTimer per armed TTimer; nothing else wakes the program.
 class QtTimerDriver : public TimerDriver {
@@ -164,16 +71,6 @@ private:
     std::unordered_map<TTimer*, QTimer*> timers_;
 };
 
-QMessageBox::Icon IconOf(int flags) {
-    switch (flags & 0xF0) {
-    case MB_ICONERROR: return QMessageBox::Critical;
-    case MB_ICONQUESTION: return QMessageBox::Question;
-    case MB_ICONWARNING: return QMessageBox::Warning;
-    case MB_ICONINFORMATION: return QMessageBox::Information;
-    default: return QMessageBox::NoIcon;
-    }
-}
-
 }  // namespace
 
 // The Qt side of the application: Qt's objects, and the hands of the window
@@ -183,7 +80,7 @@ public:
     AppPrivate() : order(*this) {}
 
     QApplication* ownedQt = nullptr;
-    std::unique_ptr<InputFilter> filter;
+    std::unique_ptr<QObject> filter;
     std::unique_ptr<QtTimerDriver> driver;
     WindowOrder order;
 
@@ -463,7 +360,7 @@ void TApplication::HookQt() {
     const QFont font = ToQFont(face.Name, face.Height, face.Bold);
     if (QApplication::font() != font) QApplication::setFont(font);
     if (!d_->filter) {
-        d_->filter = std::make_unique<InputFilter>();
+        d_->filter = MakeInputFilter();
         qt->installEventFilter(d_->filter.get());
     }
     if (!d_->driver) {
@@ -588,44 +485,9 @@ int TApplication::MessageBox(const AnsiString& text, const AnsiString& caption, 
     if (!QApplication::instance()) Initialize();
     TForm* ownerForm = ActiveForm() ? ActiveForm() : mainForm_;
     QWidget* owner = ownerForm && ownerForm->window_->isVisible() ? ownerForm->window_ : nullptr;
-
-    QMessageBox box(owner);
-    box.setWindowTitle(ToQt(caption));
-    box.setTextFormat(Qt::PlainText);
-    box.setText(ToQt(text));
-    box.setIcon(IconOf(flags));
-    QList<QPushButton*> buttons;
-    auto add = [&](const char* label, QMessageBox::ButtonRole role, int id) {
-        QPushButton* b = box.addButton(QString::fromUtf8(label), role);
-        b->setProperty("vclResult", id);
-        buttons.append(b);
-    };
-    switch (flags & 0x0F) {
-    case MB_OKCANCEL:
-        add(u8"OK", QMessageBox::AcceptRole, IDOK);
-        add(u8"キャンセル", QMessageBox::RejectRole, IDCANCEL);
-        box.setEscapeButton(buttons[1]);
-        break;
-    case MB_YESNO:
-        add(u8"はい", QMessageBox::YesRole, IDYES);
-        add(u8"いいえ", QMessageBox::NoRole, IDNO);
-        break;
-    default:
-        add(u8"OK", QMessageBox::AcceptRole, IDOK);
-        box.setEscapeButton(buttons[0]);
-        break;
-    }
-    const int defaultIndex = (flags & MB_DEFBUTTON2) && buttons.size() > 1 ? 1 : 0;
-    box.setDefaultButton(buttons[defaultIndex]);
-
     // The box takes the activation; the form that had it gets it back.
     d_->order.BeginModal();
-    box.exec();
-
-    int result = IDOK;
-    if (QAbstractButton* clicked = box.clickedButton()) result = clicked->property("vclResult").toInt();
-    else result = (flags & 0x0F) == MB_YESNO ? IDNO : (flags & 0x0F) == MB_OKCANCEL ? IDCANCEL : IDOK;
-
+    const int result = RunMessageBox(owner, text, caption, flags);
     d_->order.EndModal();
     return result;
 }
@@ -644,35 +506,7 @@ bool TApplication::PressReaches(TForm* f) {
 
 bool TApplication::FormKey(TForm* f, QWidget* receiver, QKeyEvent* event) {
     if (d_->order.InModal() || destroying_ || terminated_) return false;
-    const bool press = event->type() == QEvent::KeyPress;
-    Word key = VirtualKey(event->key());
-    const TShiftState shift = ShiftOf(event->modifiers());
-    const TKeyEvent& preview = press ? f->OnKeyDown : f->OnKeyUp;
-    // The form sees the key first with KeyPreview, or when it has the focus
-    // itself (no control of it focused).
-    if (key != 0 && preview && (f->keyPreview_ || receiver == f->window_)) {
-        Fire(preview, FireMode::Guarded, f, key, shift);
-        if (key == 0 || !f->Visible() || ActiveForm() != f) return true;
-    }
-    if (!press) return false;
-    if (key == VK_RETURN) {
-        if (auto* focused = dynamic_cast<TButton*>(TControl::FromWidget(receiver))) {
-            if (focused->ParentForm() == f && focused->Enabled()) {
-                focused->Click();
-                return true;
-            }
-        }
-        if (TButton* b = FindButton(f, [](const TButton* candidate) { return candidate->Default(); })) {
-            b->Click();
-            return true;
-        }
-    } else if (key == VK_ESCAPE) {
-        if (TButton* b = FindButton(f, [](const TButton* candidate) { return candidate->Cancel(); })) {
-            b->Click();
-            return true;
-        }
-    }
-    return false;
+    return RouteKey(f, receiver, event);
 }
 
 void TApplication::CloseRequested(TForm* f) {
@@ -682,8 +516,4 @@ void TApplication::CloseRequested(TForm* f) {
     if (!Fire(f->OnCloseQuery, FireMode::Guarded, f, canClose) || !canClose) return;
     if (f == mainForm_) Terminate();
     else f->Hide();
-}
-
-void ShowMessage(const AnsiString& text) {
-    if (Application) Application->MessageBox(text, Application->Title(), MB_OK);
 }

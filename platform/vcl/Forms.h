@@ -1,4 +1,5 @@
-// Forms, the application object, activation and message boxes.
+// Forms and the application object: the program's life cycle, the handler
+// guard, and activation (whose rules are platform/WindowOrder.h's).
 #pragma once
 
 #include <exception>
@@ -7,6 +8,7 @@
 
 #include "platform/WindowOrder.h"
 #include "platform/vcl/Controls.h"
+#include "platform/vcl/MessageBoxes.h"
 
 class QKeyEvent;
 namespace vcl_qt {
@@ -108,20 +110,6 @@ private:
     friend class vcl_qt::FormWindow;
 };
 
-// Message box flags and answers (the Windows values).
-enum : int {
-    MB_OK = 0x0,
-    MB_OKCANCEL = 0x1,
-    MB_YESNO = 0x4,
-    MB_ICONERROR = 0x10,
-    MB_ICONQUESTION = 0x20,
-    MB_ICONWARNING = 0x30,
-    MB_ICONINFORMATION = 0x40,
-    MB_DEFBUTTON1 = 0x0,
-    MB_DEFBUTTON2 = 0x100,
-};
-enum : int { IDOK = 1, IDCANCEL = 2, IDYES = 6, IDNO = 7 };
-
 // The application object. One exists at a time, reachable as `Application`.
 class TApplication : public TComponent {
 public:
@@ -214,6 +202,3 @@ extern TApplication* Application;
 
 // Writes an error to stderr as one "vorn: <text>" line (UTF-8).
 void LogError(const AnsiString& message) noexcept;
-
-// A simple message box with an OK button, as the library's ShowMessage.
-void ShowMessage(const AnsiString& text);

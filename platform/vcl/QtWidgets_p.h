@@ -145,4 +145,8 @@ private:
     std::int64_t placedAtNs_ = -1;  // when the program last placed it (monotonic)
 };
 
+// A modal message box over `owner` (null: none), with the buttons `flags`
+// asks for; returns the answer (IDOK, IDCANCEL, IDYES or IDNO).
+int RunMessageBox(QWidget* owner, const AnsiString& text, const AnsiString& caption, int flags);
+
 }  // namespace vcl_qt
