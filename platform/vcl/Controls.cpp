@@ -112,13 +112,13 @@ TControl::~TControl() {
 void TControl::Attach(QWidget* widget) {
     widget_ = widget;
     RegisterWidget(widget_, this);
-    if (parent_) {
-        widget_->setGeometry(0, 0, 0, 0);
-        // Shown with its window (at once on a window already shown).
-        widget_->show();
-    }
-    ShowFont();
-    if (parent_) parent_->ApplyTabOrder();
+    // Qt hands the parent's font down by itself.
+    if (!parent_ || font_ != parent_->font_) ShowFont();
+    if (!parent_) return;
+    widget_->setGeometry(0, 0, 0, 0);
+    // Shown with its window; on a window already on screen, at once.
+    if (widget_->parentWidget()->isVisible()) widget_->show();
+    parent_->ApplyTabOrder();
 }
 
 TControl* TControl::FromWidget(const QWidget* widget) {

@@ -85,6 +85,7 @@ struct TFont {
     friend bool operator==(const TFont& a, const TFont& b) {
         return a.Name == b.Name && a.Height == b.Height && a.Bold == b.Bold;
     }
+    friend bool operator!=(const TFont& a, const TFont& b) { return !(a == b); }
 };
 
 // Owns its children: destroying a component destroys what it owns.

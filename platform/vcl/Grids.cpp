@@ -47,7 +47,7 @@ public:
         if (cell == text) return;
         cell = text;
         const QModelIndex at = index(row, col);
-        emit dataChanged(at, at, {Qt::DisplayRole});
+        emit dataChanged(at, at);
     }
     // Keeps the texts of the cells that stay.
     void Resize(int cols, int rows) {

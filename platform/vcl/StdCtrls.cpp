@@ -91,24 +91,19 @@ void TLabel::SetWidth(int v) {
 }
 
 void TLabel::TextMetricsChanged() {
-    const QString text = label()->text();
-    const QFont font = label()->font();
+    // Qt's own measure of the caption, which it keeps until the text or the
+    // font changes.
+    const QSize size = label()->sizeHint();
+    // Only a caption wider than its room is fitted.
     const int room = autoSize_ ? designedWidth_ : Width();
-    TextFit fit = room > 0 ? FitText(font, text, room, true) : TextFit{};
+    TextFit fit = room > 0 && size.width() > room ? FitText(label()->font(), label()->text(), room, true) : TextFit{};
     const bool fitted = fit.fitted;
     label()->SetFit(std::move(fit));
     if (!autoSize_) return;
     // A caption that misses the layout's width narrowly at our font keeps
     // that width and is set closer, so that it does not run under the
     // controls beside it; one far too long grows the label as usual.
-    const QFontMetricsF metrics(font);
-    const int width = NeedsLayout(text)
-                          ? QFontMetrics(font).boundingRect(QRect(0, 0, 2000, 2000), Qt::AlignLeft, text).width()
-                          : qCeil(metrics.horizontalAdvance(text));
-    const int height = NeedsLayout(text)
-                           ? QFontMetrics(font).boundingRect(QRect(0, 0, 2000, 2000), Qt::AlignLeft, text).height()
-                           : qCeil(metrics.height());
-    widget_->resize(fitted ? designedWidth_ : width, height);
+    widget_->resize(fitted ? designedWidth_ : size.width(), size.height());
 }
 
 // ---- Typed text ---------------------------------------------------------------
@@ -193,11 +188,14 @@ void TEdit::FitText() {
     const QFont usual = ToQFont(font_.Name, font_.Height, font_.Bold);
     const QString text = edit()->text();
     const int room = Width() - 2 * EditTextLeft() - 1;
-    QFont font = vcl_qt::FitText(usual, text, room, false).font;
-    // A text far too long for the box is cut at its end either way: set as
-    // close as a near miss is, it shows the most.
-    if (font == usual && room > 0 && !NeedsLayout(text) && QFontMetricsF(usual).horizontalAdvance(text) > room)
-        font.setLetterSpacing(QFont::PercentageSpacing, 80);
+    QFont font = usual;
+    if (!text.isEmpty() && room > 0 && !NeedsLayout(text) && QFontMetricsF(usual).horizontalAdvance(text) > room) {
+        const TextFit fit = vcl_qt::FitText(usual, text, room, false);
+        font = fit.font;
+        // A text far too long for the box is cut at its end either way: set
+        // as close as a near miss is, it shows the most.
+        if (!fit.fitted) font.setLetterSpacing(QFont::PercentageSpacing, 80);
+    }
     if (font != edit()->font()) edit()->setFont(font);
 }
 

@@ -20,10 +20,7 @@
 
 namespace ui_test {
 
-void Pump(int ms) {
-    QCoreApplication::processEvents();
-    if (ms > 0) QTest::qWait(ms);
-}
+void Pump() { QCoreApplication::processEvents(); }
 
 ManualMonotonicClock::ManualMonotonicClock() : nowNs_(std::make_shared<std::int64_t>(MonotonicNs())) {
     SetMonotonicSource([now = nowNs_] { return *now; });

@@ -40,8 +40,9 @@ void TypeText(TControl* target, const char* utf8);
 void CloseByWindowManager(TForm* f);
 // A user's click on a free spot of the form's client area.
 void ClickToActivate(TForm* f);
-// Lets pending events through; with ms > 0 waits that long while they run.
-void Pump(int ms = 0);
+// Lets pending events through (a test that waits for something waits for
+// it: QTest::qWaitFor).
+void Pump();
 // One timer tick as the event loop delivers it.
 void Tick(TTimer* t);
 
