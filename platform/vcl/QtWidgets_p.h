@@ -45,12 +45,12 @@ public:
 };
 
 // Widgets register the control they draw, so that input can find its way
-// from a widget back to the model.
+// from a widget back to the control.
 void RegisterWidget(QWidget* widget, TControl* control);
 void UnregisterWidget(QWidget* widget);
 
-// A radio button whose selection the model decides: a click on a selected
-// button leaves it selected; exclusivity among siblings is the model's.
+// A radio button that a click on it never unselects: a click on the
+// selected button leaves it selected.
 class RadioWidget : public QRadioButton {
 public:
     using QRadioButton::QRadioButton;
@@ -125,7 +125,7 @@ private:
 };
 
 // The top-level window of a form. Its client area is the widget itself; the
-// window system's close request goes to the model, which decides.
+// window system's close request goes to the application, which decides.
 class FormWindow : public QWidget {
 public:
     explicit FormWindow(TForm* form);

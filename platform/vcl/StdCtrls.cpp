@@ -203,7 +203,7 @@ void TEdit::FitText() {
 
 TButton::TButton(TWinControl* parent) : TWinControl(parent) {
     auto* button = new QPushButton(parent->ClientWidget());
-    // Enter is the model's (focused button, then the form's Default button).
+    // Enter is the form's (focused button, then the form's Default button).
     button->setAutoDefault(false);
     // A click, Space and an assistive tool's Press all end in clicked; the
     // last reaches the button without a mouse press, so it activates the
