@@ -30,10 +30,6 @@ using namespace vcl_qt;
 
 namespace {
 
-// How long the window system's reports of a window's position may lag behind
-// the program's placing of it.
-constexpr qint64 kPlacementSettleMs = 1000;
-
 // One QTimer per armed TTimer; nothing else wakes the program.
 class QtTimerDriver : public TimerDriver {
 public:
@@ -89,7 +85,6 @@ public:
     void ShowWindow(OrderedWindow* w) override {
         TForm* f = AsForm(w);
         if (f->window_->isVisible()) return;
-        f->window_->NoteShown();
         f->window_->show();
         if (f->focusAtHide_ && f->focusAtHide_->Enabled()) f->focusAtHide_->SetFocus();
         f->focusAtHide_ = nullptr;
@@ -160,23 +155,18 @@ void FormWindow::closeEvent(QCloseEvent* event) {
 
 void FormWindow::moveEvent(QMoveEvent* event) {
     QWidget::moveEvent(event);
-    // The user dragged the window: its frame position is the form's. Reports
-    // that follow the program's own placing are echoes (some of them of
-    // positions already replaced) and change nothing.
-    const bool settling = placedAtNs_ >= 0 && (MonotonicNs() - placedAtNs_) / 1000000 < kPlacementSettleMs;
-    if (form_ && event->spontaneous() && isVisible() && !settling) form_->MovedBySystem(x(), y());
+    // Where the window system reports the frame is the form's place: the
+    // user's drag, and the program's own placing as carried out.
+    if (form_ && event->spontaneous() && isVisible()) form_->MovedBySystem(x(), y());
 }
 
 void FormWindow::PlaceFrame(const QPoint& topLeft) {
-    placedAtNs_ = MonotonicNs();
     // Right after a window is shown the window system may not have told its
     // frame yet, and QWidget::move would take the frame for the client's
     // position: ask for the frame's position itself.
     if (testAttribute(Qt::WA_WState_Created) && windowHandle()) windowHandle()->setFramePosition(topLeft);
     else move(topLeft);
 }
-
-void FormWindow::NoteShown() { placedAtNs_ = MonotonicNs(); }
 
 }  // namespace vcl_qt
 

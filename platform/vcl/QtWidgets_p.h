@@ -133,7 +133,6 @@ public:
     void DetachForm() { form_ = nullptr; }
     // Places the outer frame's top-left corner.
     void PlaceFrame(const QPoint& topLeft);
-    void NoteShown();
 
 protected:
     bool event(QEvent* event) override;
@@ -142,7 +141,6 @@ protected:
 
 private:
     TForm* form_;
-    std::int64_t placedAtNs_ = -1;  // when the program last placed it (monotonic)
 };
 
 // A modal message box over `owner` (null: none), with the buttons `flags`
