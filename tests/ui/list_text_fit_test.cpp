@@ -50,11 +50,20 @@ TEST_F(EventsTest, ListHeaderTitlesStandOverTheirColumnsWithinTheDesignedWidth) 
     const std::vector<vcl_qt::TextFit::Run>& runs = fit.runs;
     ASSERT_EQ(runs.size(), 7u);
     // Each title's ink over its column, in the grid's coordinates.
+    // clang-format off
     const struct {
         const char* text;
         int columnLeft, columnRight;
-    } kTitles[] = {{u8"名", 0, 70},    {u8"称", 0, 70},    {u8"日", 70, 140},     {u8"時", 70, 140},
-                   {u8"時", 140, 210}, {u8"刻", 140, 210}, {u8"Option", 210, 265}};
+    } kTitles[] = {
+        {u8"名",     0,   70},
+        {u8"称",     0,   70},
+        {u8"日",     70,  140},
+        {u8"時",     70,  140},
+        {u8"時",     140, 210},
+        {u8"刻",     140, 210},
+        {u8"Option", 210, 265},
+    };
+    // clang-format on
     const int offset = header->Left() - Form3->StringGrid1->Left();
     for (std::size_t i = 0; i < runs.size(); ++i) {
         SCOPED_TRACE(kTitles[i].text);
@@ -96,14 +105,20 @@ TEST_F(EventsTest, GridCellsThatMissTheirColumnNarrowlyShowWholeAndLongNamesAreC
     OpenList();
     auto* view = static_cast<QTableView*>(Form3->StringGrid1->Widget());
     const int padding = view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1;
+    // clang-format off
     const struct {
         int col, row;
         const char* text;
         bool fits;
     } kCells[] = {
-        {1, 0, u8"2024/12/24", true},   {2, 0, u8"09:30:00", true}, {3, 0, u8"Y,60", true},
-        {0, 0, u8"クリスマス会", true}, {3, 1, u8" ,1439", true},   {0, 1, u8"ながいながいなまえのイベント", false},
+        {1, 0, u8"2024/12/24",                   true},
+        {2, 0, u8"09:30:00",                     true},
+        {3, 0, u8"Y,60",                         true},
+        {0, 0, u8"クリスマス会",                 true},
+        {3, 1, u8" ,1439",                       true},
+        {0, 1, u8"ながいながいなまえのイベント", false},
     };
+    // clang-format on
     for (const auto& c : kCells) {
         SCOPED_TRACE(c.text);
         const QModelIndex index = view->model()->index(c.row, c.col);

@@ -43,11 +43,16 @@ TEST_F(VclTest, RolesAndStatesAreTheRealOnes) {
         TControl* control;
         QAccessible::Role role;
     };
+    // clang-format off
     const Case cases[] = {
-        {"check_box", A->CheckBox1, QAccessible::CheckBox}, {"radio_button", A->RadioButton1, QAccessible::RadioButton},
-        {"button", A->Button1, QAccessible::Button},        {"edit", A->Edit1, QAccessible::EditableText},
-        {"label", A->Label1, QAccessible::StaticText},      {"group", A->GroupBox1, QAccessible::Grouping},
+        {"check_box",    A->CheckBox1,    QAccessible::CheckBox},
+        {"radio_button", A->RadioButton1, QAccessible::RadioButton},
+        {"button",       A->Button1,      QAccessible::Button},
+        {"edit",         A->Edit1,        QAccessible::EditableText},
+        {"label",        A->Label1,       QAccessible::StaticText},
+        {"group",        A->GroupBox1,    QAccessible::Grouping},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         QAccessibleInterface* iface = Accessible(c.control);

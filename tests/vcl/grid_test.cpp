@@ -137,9 +137,19 @@ TEST_F(GridTest, KeysMoveTheSelectionAfterTheFormHasSeenThem) {
         int row;
     };
     // 157 pixels of rows 19 high: eight rows to a page.
-    const Step steps[] = {{Qt::Key_Down, 1},     {Qt::Key_Down, 2},  {Qt::Key_Up, 1},
-                          {Qt::Key_PageDown, 9}, {Qt::Key_End, 511}, {Qt::Key_Down, 511},
-                          {Qt::Key_PageUp, 503}, {Qt::Key_Home, 0},  {Qt::Key_Up, 0}};
+    // clang-format off
+    const Step steps[] = {
+        {Qt::Key_Down,     1},
+        {Qt::Key_Down,     2},
+        {Qt::Key_Up,       1},
+        {Qt::Key_PageDown, 9},
+        {Qt::Key_End,      511},
+        {Qt::Key_Down,     511},
+        {Qt::Key_PageUp,   503},
+        {Qt::Key_Home,     0},
+        {Qt::Key_Up,       0},
+    };
+    // clang-format on
     for (const Step& s : steps) {
         const int before = grid->Row();
         ui_test::PressKey(grid, s.key);
