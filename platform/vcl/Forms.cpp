@@ -352,6 +352,12 @@ void TApplication::HookQt() {
     if (!d_->filter) {
         d_->filter = MakeInputFilter();
         qt->installEventFilter(d_->filter.get());
+        // Another program took the activation: an activation the program
+        // asked for that never came back is not waited for any more.
+        QObject::connect(qt, &QGuiApplication::applicationStateChanged, d_->filter.get(),
+                         [this](Qt::ApplicationState state) {
+                             if (state != Qt::ApplicationActive) d_->order.SystemInactive();
+                         });
     }
     if (!d_->driver) {
         d_->driver = std::make_unique<QtTimerDriver>();

@@ -22,14 +22,6 @@ namespace ui_test {
 
 void Pump() { QCoreApplication::processEvents(); }
 
-ManualMonotonicClock::ManualMonotonicClock() : nowNs_(std::make_shared<std::int64_t>(MonotonicNs())) {
-    SetMonotonicSource([now = nowNs_] { return *now; });
-}
-
-ManualMonotonicClock::~ManualMonotonicClock() { SetMonotonicSource({}); }
-
-void ManualMonotonicClock::Advance(int ms) { *nowNs_ += static_cast<std::int64_t>(ms) * 1000000; }
-
 void Click(TControl* c) {
     QWidget* w = c->Widget();
     QPoint at = w->rect().center();

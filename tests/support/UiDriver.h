@@ -46,21 +46,6 @@ void Pump();
 // One timer tick as the event loop delivers it.
 void Tick(TTimer* t);
 
-// While it lives, the monotonic clock the stand-in measures intervals with
-// (activation grace, window placing) stands still where the real one was,
-// and moves only by Advance.
-class ManualMonotonicClock {
-public:
-    ManualMonotonicClock();
-    ~ManualMonotonicClock();
-    ManualMonotonicClock(const ManualMonotonicClock&) = delete;
-    ManualMonotonicClock& operator=(const ManualMonotonicClock&) = delete;
-    void Advance(int ms);
-
-private:
-    std::shared_ptr<std::int64_t> nowNs_;
-};
-
 struct BoxRecord {
     std::string text, caption;  // UTF-8
     int answered;               // IDOK, IDCANCEL, IDYES or IDNO

@@ -82,11 +82,9 @@ TEST_F(VclTest, AClickOnAnotherFormActivatesItBeforeTheClickActs) {
 }
 
 TEST_F(VclTest, WhatTheUserDoesThroughTheWindowSystemIsTaken) {
-    ui_test::ManualMonotonicClock clock;
     BuildProgram();
     B->Show();
     Pump();
-    clock.Advance(1100);  // long after the requested activation and placing came back
     Take();
     // The user dragged A: the program reads where it now stands.
     A->Widget()->windowHandle()->setFramePosition(QPoint(120, 130));
