@@ -109,9 +109,6 @@ int main(int argc, char** argv) {
         if (std::strcmp(argv[i], "--cells") == 0) cells = true;
     }
 
-    // As vorn does: the few changed pixels each second go over the socket
-    // rather than through a shared-memory image the X server is waited on for.
-    if ((clock || cells) && !qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM")) qputenv("QT_XCB_NO_MITSHM", "1");
     QApplication app(argc, argv);
 
     if (cells) {

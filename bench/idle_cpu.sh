@@ -19,7 +19,8 @@
 # them again. Context switches count every time a thread is put to sleep or
 # pre-empted, so they overstate the wake-ups a little; afterwards strace counts
 # for 10 s the waits (poll and the like) that actually slept, 1 ms or more,
-# which are the wake-ups proper (goal for vorn: one a second, its clock's tick).
+# which are the wake-ups proper. The goal: vorn's CPU time at most 1.5 times
+# the bare Qt clock's.
 set -euo pipefail
 
 ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)

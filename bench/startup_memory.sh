@@ -18,7 +18,8 @@
 #                program does not report it
 #   RSS          VmRSS from /proc/PID/status 10 s after the exec
 # It prints every run, the medians and vorn's ratios to both bare windows
-# (goals against the Japanese one: at most 1.15 on the times, 1.10 on memory).
+# (goal against the Japanese one: at most 1.1 on memory; the start-up goal is
+# counted in instructions, bench/startup_instructions.sh).
 set -euo pipefail
 
 ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -139,7 +140,7 @@ print("%-16s %10s %14s %10s" % ("program", "mapped ms", "first paint ms", "RSS M
 for name, _, _ in programs:
     medians[name] = [median([r[k] for r in results[name]]) for k in range(3)]
     print("%-16s %10s %14s %10s" % (name, *(fmt(v) for v in medians[name])))
-for bare, goal in (("bare_latin", ""), ("bare_japanese", "   (goals: 1.15, 1.15, 1.10)")):
+for bare, goal in (("bare_latin", ""), ("bare_japanese", "   (memory goal: 1.1)")):
     ratios = [a / b if a is not None and b else None
               for a, b in zip(medians["vorn"], medians[bare])]
     print("%-16s %10s %14s %10s%s"

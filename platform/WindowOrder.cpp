@@ -5,8 +5,6 @@
 
 #include <algorithm>
 
-#include "platform/SysUtils.h"
-
 bool WindowOrder::IsShown(const OrderedWindow* w) const {
     return std::find(shown_.begin(), shown_.end(), w) != shown_.end();
 }
@@ -65,7 +63,6 @@ void WindowOrder::ActivateWindow(OrderedWindow* w, bool raise) {
 
 void WindowOrder::Raise(OrderedWindow* w) {
     requested_ = w;
-    requestedAtNs_ = MonotonicNs();
     host_.RaiseWindow(w);
 }
 
@@ -76,7 +73,6 @@ void WindowOrder::Clicked(OrderedWindow* w) {
 
 void WindowOrder::SystemActivated(OrderedWindow* w) {
     if (modalDepth_ > 0 || stopped_ || !IsShown(w)) return;
-    if (requested_ && (MonotonicNs() - requestedAtNs_) / 1000000 > kSystemActivationGraceMs) requested_ = nullptr;
     if (requested_) {
         if (requested_ == w) {
             requested_ = nullptr;

@@ -21,11 +21,13 @@
 //   that handler again would open the box again. A window shown while a box
 //   is open gets the activation when the box closes.
 // - The window system's reports of activation lag behind the program's
-//   requests: while a requested activation has not come back (at most
-//   kSystemActivationGraceMs), a report of another window is stale and the
-//   requested window is asked for again; a report of the active window is a
-//   duplicate. Otherwise a report is the user's doing (a title bar, a window
-//   manager's key) and activates that window, which is in front already.
+//   requests: until a requested activation comes back, a report of another
+//   window is stale and the requested window is asked for again; a report of
+//   the active window is a duplicate. When the window system reports that the
+//   program has lost the activation to another program, no request is
+//   pending any more. Otherwise a report is the user's doing (a title bar, a
+//   window manager's key) and activates that window, which is in front
+//   already.
 #pragma once
 
 #include <cstdint>
@@ -59,10 +61,6 @@ protected:
 
 class WindowOrder {
 public:
-    // How long a requested activation may take to come back from the window
-    // system (measured on the monotonic clock seam).
-    static constexpr std::int64_t kSystemActivationGraceMs = 1000;
-
     explicit WindowOrder(WindowOrderHost& host) : host_(host) {}
     WindowOrder(const WindowOrder&) = delete;
     WindowOrder& operator=(const WindowOrder&) = delete;
@@ -83,6 +81,8 @@ public:
     void Clicked(OrderedWindow* w);
     // The window system reports the window active.
     void SystemActivated(OrderedWindow* w);
+    // The window system reports that another program has the activation.
+    void SystemInactive() { requested_ = nullptr; }
     // A modal box opens and closes (boxes may nest).
     void BeginModal();
     void EndModal();
@@ -106,7 +106,6 @@ private:
     OrderedWindow* active_ = nullptr;
     OrderedWindow* activating_ = nullptr;  // whose OnActivate is running
     OrderedWindow* requested_ = nullptr;   // raised, not yet reported back
-    std::int64_t requestedAtNs_ = 0;
     int modalDepth_ = 0;
     OrderedWindow* modalReturn_ = nullptr;  // gets the activation when the box closes
     bool modalQuiet_ = false;               // its OnActivate opened the box

@@ -22,6 +22,7 @@
 #include <cmath>
 #include <string>
 
+#include "platform/Encoding.h"
 #include "platform/SysUtils.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/StdCtrls.h"
@@ -73,8 +74,7 @@ QString QtDateFormat(const AnsiString& format) {
             i += n;
             continue;
         }
-        const auto b = static_cast<unsigned char>(f[i]);
-        const std::size_t len = ((b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC)) && i + 1 < f.size() ? 2 : 1;
+        const std::size_t len = IsCp932LeadByte(static_cast<unsigned char>(f[i])) && i + 1 < f.size() ? 2 : 1;
         literal += f.substr(i, len);
         i += len;
     }
@@ -98,16 +98,13 @@ public:
     void FitText() {
         QLineEdit* line = lineEdit();
         if (!line) return;
-        QFont f = font();
-        f.setLetterSpacing(QFont::PercentageSpacing, 100);
-        const int needed = QFontMetrics(f).horizontalAdvance(text());
-        const int room = line->width() - 5;  // the edit line's own margins and cursor
-        int percent = 100;
-        if (needed > room && room > 0) percent = std::max(80, room * 100 / needed);
-        if (qRound(font().letterSpacing()) == percent && font().letterSpacingType() == QFont::PercentageSpacing) return;
-        f.setLetterSpacing(QFont::PercentageSpacing, percent);
-        setFont(f);
+        // The edit line's own margins and cursor take 5 pixels.
+        const TextFit fit = vcl_qt::FitText(usualFont, text(), line->width() - 5, false);
+        if (fit.font != font()) setFont(fit.font);
     }
+
+    // The control's font, before any fit.
+    QFont usualFont;
 
 protected:
     void resizeEvent(QResizeEvent* event) override {
@@ -256,12 +253,7 @@ private:
 // ---- TDateTimePicker ----------------------------------------------------------
 
 TDateTimePicker::TDateTimePicker(TWinControl* parent) : TWinControl(parent) {
-    value_ = Now();
-    FinishCreate();
-}
-
-QWidget* TDateTimePicker::CreateWidget(QWidget* parent) {
-    auto* w = new PickerWidget(this, parent);
+    auto* w = new PickerWidget(this, parent->ClientWidget());
     w->setTimeSpec(Qt::UTC);
     w->setDateTimeRange(QDateTime(kFirstDay, QTime(0, 0), Qt::UTC),
                         QDateTime(kLastDay, QTime(23, 59, 59, 999), Qt::UTC));
@@ -270,11 +262,9 @@ QWidget* TDateTimePicker::CreateWidget(QWidget* parent) {
     // Every change on screen (steps, digits, the calendar, an assistive
     // tool) ends here; code's own changes are blocked.
     QObject::connect(w, &QDateTimeEdit::dateTimeChanged, [this](const QDateTime&) { UserEdited(); });
-    return w;
-}
-
-void TDateTimePicker::ShowModel() {
-    TWinControl::ShowModel();
+    Attach(w);
+    value_ = Now();
+    TextMetricsChanged();
     ApplyKind();
 }
 
@@ -287,7 +277,6 @@ void TDateTimePicker::SetKind(TDateTimeKind kind) {
 }
 
 void TDateTimePicker::ApplyKind() {
-    if (!widget_) return;
     QSignalBlocker block(picker());
     if (kind_ == dtkDate) {
         picker()->setDisplayFormat(QtDateFormat(GetRegionalSettings().LongDateFormat));
@@ -300,7 +289,6 @@ void TDateTimePicker::ApplyKind() {
 }
 
 void TDateTimePicker::ApplyValue() {
-    if (!widget_) return;
     Word y, mo, d, h, mi, s, ms;
     DecodeDate(value_, y, mo, d);
     DecodeTime(value_, h, mi, s, ms);
@@ -313,7 +301,8 @@ void TDateTimePicker::ApplyValue() {
 }
 
 void TDateTimePicker::TextMetricsChanged() {
-    if (widget_) picker()->FitText();
+    picker()->usualFont = ToQFont(font_.Name, font_.Height, font_.Bold);
+    picker()->FitText();
 }
 
 void TDateTimePicker::SetDateTime(TDateTime value) {
@@ -357,29 +346,20 @@ TUpDown::TUpDown(TWinControl* parent) : TWinControl(parent) {
         return true;
     }();
     (void)factoryInstalled;
-    tabStop_ = false;
-    FinishCreate();
+    Attach(new UpDownWidget(this, parent->ClientWidget()));
+    keyFilter_ = new UpDownKeys(this, widget_);
 }
 
 // The key filter belongs to the up-down's widget: it goes with the up-down,
 // and Qt drops it from the box's filters then.
 TUpDown::~TUpDown() = default;
 
-QWidget* TUpDown::CreateWidget(QWidget* parent) { return new UpDownWidget(this, parent); }
-
-void TUpDown::ShowModel() {
-    TWinControl::ShowModel();
-    HookBox();
-}
-
 void TUpDown::HookBox() {
-    if (!associate_ || !widget_) return;
-    if (!keyFilter_) keyFilter_ = new UpDownKeys(this, widget_);
-    associate_->Widget()->installEventFilter(keyFilter_);
+    if (associate_) associate_->Widget()->installEventFilter(keyFilter_);
 }
 
 void TUpDown::Unhook() {
-    if (associate_ && associate_->HandleAllocated() && keyFilter_) associate_->Widget()->removeEventFilter(keyFilter_);
+    if (associate_) associate_->Widget()->removeEventFilter(keyFilter_);
 }
 
 void TUpDown::SetAssociate(TEdit* edit) {
@@ -432,7 +412,7 @@ int TUpDown::CurrentValue() const {
 }
 
 void TUpDown::Step(int direction) {
-    if (!enabled_ || (associate_ && !associate_->Enabled())) return;
+    if (!Enabled() || (associate_ && !associate_->Enabled())) return;
     const long long next = static_cast<long long>(CurrentValue()) + static_cast<long long>(direction) * increment_;
     const int lo = std::min(min_, max_), hi = std::max(min_, max_);
     const int value = static_cast<int>(std::clamp<long long>(next, lo, hi));

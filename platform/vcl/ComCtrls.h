@@ -49,8 +49,6 @@ public:
     void UserEdited();
 
 protected:
-    QWidget* CreateWidget(QWidget* parent) override;
-    void ShowModel() override;
     void TextMetricsChanged() override;
 
 private:
@@ -59,6 +57,8 @@ private:
     void ApplyValue();
 
     TDateTimeKind kind_ = dtkDate;
+    // The whole value as set, to the last bit of the double: Qt's fields
+    // hold whole milliseconds at most.
     TDateTime value_ = 0;
 };
 
@@ -99,10 +99,6 @@ public:
     void Step(int direction);
     // The number the box holds, else Position.
     int CurrentValue() const;
-
-protected:
-    QWidget* CreateWidget(QWidget* parent) override;
-    void ShowModel() override;
 
 private:
     void WriteBox();

@@ -1,12 +1,9 @@
-// The control tree: ownership, geometry, fonts, hints, focus and tab order.
-// The model's fields are the truth. A form's widgets are built when it is
-// first shown (or something needs the Qt side), and then show the whole
-// model; from then on every setter pushes its change to the widget at once.
+// The control tree: ownership, geometry, fonts, hints, focus and tab order,
+// read from and written to each control's widget.
 #include "platform/vcl/Controls.h"
 
 #include <QHash>
 #include <QPainter>
-#include <QSignalBlocker>
 
 #include <algorithm>
 
@@ -94,21 +91,14 @@ void TComponent::DestroyComponents() {
 
 // ---- TControl ---------------------------------------------------------------
 
-namespace {
-std::uint64_t NextSerial() {
-    static std::uint64_t next = 0;
-    return next++;
-}
-}  // namespace
-
-TControl::TControl(TWinControl* parent) : TComponent(parent), parent_(parent), serial_(NextSerial()) {
+TControl::TControl(TWinControl* parent) : TComponent(parent), parent_(parent) {
     if (parent_) {
         font_ = parent_->font_;
         parent_->AddChild(this);
     }
 }
 
-TControl::TControl(TComponent* owner) : TComponent(owner), serial_(NextSerial()) {}
+TControl::TControl(TComponent* owner) : TComponent(owner) {}
 
 TControl::~TControl() {
     if (widget_) UnregisterWidget(widget_);
@@ -117,6 +107,18 @@ TControl::~TControl() {
     if (auto* form = dynamic_cast<TForm*>(top)) form->ControlGone(this);
     if (parent_) parent_->RemoveChild(this);
     delete widget_;
+}
+
+void TControl::Attach(QWidget* widget) {
+    widget_ = widget;
+    RegisterWidget(widget_, this);
+    // Qt hands the parent's font down by itself.
+    if (!parent_ || font_ != parent_->font_) ShowFont();
+    if (!parent_) return;
+    widget_->setGeometry(0, 0, 0, 0);
+    // Shown with its window; on a window already on screen, at once.
+    if (widget_->parentWidget()->isVisible()) widget_->show();
+    parent_->ApplyTabOrder();
 }
 
 TControl* TControl::FromWidget(const QWidget* widget) {
@@ -137,100 +139,33 @@ TForm* TControl::ParentForm() const {
 bool TControl::PressReaches() {
     TForm* form = ParentForm();
     if (!Application || !form) return true;
-    return Application->PressReaches(form) && enabled_;
+    return Application->PressReaches(form) && Enabled();
 }
 
-QWidget* TControl::Widget() {
-    HandleNeeded();
-    return widget_;
-}
-
-void TControl::HandleNeeded() {
-    if (widget_) return;
-    // Built a whole form at a time: a widget needs its parent's, and its
-    // siblings' for the tab order.
-    TControl* root = this;
-    while (root->parent_ && !root->parent_->widget_) root = root->parent_;
-    root->BuildWidgets();
-}
-
-void TControl::BuildWidgets() {
-    std::vector<TControl*> tree;
-    std::vector<TControl*> pending{this};
-    while (!pending.empty()) {
-        TControl* c = pending.back();
-        pending.pop_back();
-        if (!c->widget_) tree.push_back(c);
-        if (auto* container = dynamic_cast<TWinControl*>(c))
-            pending.insert(pending.end(), container->controls_.begin(), container->controls_.end());
-    }
-    // In the order the controls were created, as if each had made its
-    // widget then: Qt stacks siblings and chains the focus in that order.
-    std::sort(tree.begin(), tree.end(), [](const TControl* a, const TControl* b) { return a->serial_ < b->serial_; });
-    for (TControl* c : tree) {
-        c->widget_ = c->CreateWidget(c->parent_ ? c->parent_->ClientWidget() : nullptr);
-        RegisterWidget(c->widget_, c);
-    }
-    for (TControl* c : tree) {
-        const QSignalBlocker block(c->widget_);
-        c->ShowModel();
-    }
-    for (TControl* c : tree) {
-        if (auto* container = dynamic_cast<TWinControl*>(c)) container->ApplyTabOrder();
-    }
-    if (parent_) parent_->ApplyTabOrder();
-    if (auto* form = dynamic_cast<TForm*>(this)) form->ShowFocus();
-}
-
-void TControl::FinishCreate() {
-    created_ = true;
-    TextMetricsChanged();
-    ApplyGeometry();
-    if (widget_) {
-        const QSignalBlocker block(widget_);
-        ShowModel();
-    } else if (parent_ && parent_->widget_) {
-        BuildWidgets();
-    }
-}
-
-void TControl::ShowModel() {
-    SettleMetrics();
-    ShowFont();
-    ApplyHint();
-    ApplyGeometry();
-    widget_->setEnabled(enabled_);
-    // A form's visibility belongs to the application's activation model.
-    if (parent_) widget_->setVisible(visible_);
-}
-
-void TControl::ApplyGeometry() {
-    if (widget_) widget_->setGeometry(left_, top_, width_ < 0 ? 0 : width_, height_ < 0 ? 0 : height_);
-}
+int TControl::Left() const { return widget_->x(); }
+int TControl::Top() const { return widget_->y(); }
+int TControl::Width() const { return widget_->width(); }
+int TControl::Height() const { return widget_->height(); }
 
 void TControl::SetLeft(int v) {
-    if (v == left_) return;
-    left_ = v;
-    ApplyGeometry();
+    if (v != Left()) widget_->move(v, Top());
 }
 
 void TControl::SetTop(int v) {
-    if (v == top_) return;
-    top_ = v;
-    ApplyGeometry();
+    if (v != Top()) widget_->move(Left(), v);
 }
 
 void TControl::SetWidth(int v) {
-    if (v == width_) return;
-    width_ = v;
-    ApplyGeometry();
+    v = std::max(0, v);
+    if (v == Width()) return;
+    widget_->resize(v, Height());
     if (auto* self = dynamic_cast<TWinControl*>(this)) self->RealignChildren();
 }
 
 void TControl::SetHeight(int v) {
-    if (v == height_) return;
-    height_ = v;
-    ApplyGeometry();
+    v = std::max(0, v);
+    if (v == Height()) return;
+    widget_->resize(Width(), v);
     if (auto* self = dynamic_cast<TWinControl*>(this)) self->RealignChildren();
 }
 
@@ -241,33 +176,35 @@ void TControl::SetBounds(int left, int top, int width, int height) {
     SetHeight(height);
 }
 
+// Hidden by the program, not merely on a hidden window.
+bool TControl::Visible() const { return !widget_->isHidden(); }
+
 void TControl::SetVisible(bool v) {
-    if (v == visible_) return;
-    visible_ = v;
-    if (widget_) widget_->setVisible(v);
+    if (v != Visible()) widget_->setVisible(v);
 }
+
+// Enabled in itself, whatever its parent is.
+bool TControl::Enabled() const { return widget_->isEnabledTo(widget_->parentWidget()); }
 
 void TControl::SetEnabled(bool v) {
-    if (v == enabled_) return;
-    enabled_ = v;
-    if (widget_) widget_->setEnabled(v);
+    if (v != Enabled()) widget_->setEnabled(v);
 }
 
+AnsiString TControl::Hint() const { return FromQt(widget_->accessibleDescription()); }
+
 void TControl::SetHint(const AnsiString& hint) {
-    if (hint == hint_) return;
-    hint_ = hint;
+    const QString text = ToQt(hint);
+    if (text == widget_->accessibleDescription()) return;
+    widget_->setAccessibleDescription(text);
     ApplyHint();
 }
 
 void TControl::ApplyHint() {
-    if (!widget_) return;
-    const QString text = ToQt(hint_);
     // Screen readers always get the hint; the tooltip only when the form
     // shows hints.
-    widget_->setAccessibleDescription(text);
     const TForm* form = ParentForm();
     const bool show = form && form->ShowHint();
-    widget_->setToolTip(show ? text : QString());
+    widget_->setToolTip(show ? widget_->accessibleDescription() : QString());
 }
 
 void TControl::SetFont(const TFont& font) {
@@ -280,7 +217,7 @@ void TControl::SetFont(const TFont& font) {
 void TControl::ShowFont() { widget_->setFont(ToQFont(font_.Name, font_.Height, font_.Bold)); }
 
 void TControl::ApplyFont() {
-    if (widget_) ShowFont();
+    ShowFont();
     TextMetricsChanged();
     if (auto* self = dynamic_cast<TWinControl*>(this)) {
         for (TControl* child : self->controls_) {
@@ -301,12 +238,6 @@ TWinControl::TWinControl(TWinControl* parent) : TControl(parent) {
 }
 
 TWinControl::TWinControl(TComponent* owner) : TControl(owner) {}
-
-void TWinControl::ShowModel() {
-    TControl::ShowModel();
-    // Without a tab stop the control still takes the focus when clicked.
-    if (!tabStop_ && widget_->focusPolicy() != Qt::NoFocus) widget_->setFocusPolicy(Qt::ClickFocus);
-}
 
 TWinControl::~TWinControl() {
     // Children go first, while this control's widget still stands.
@@ -342,33 +273,26 @@ void TWinControl::SetTabOrder(int order) {
 void TWinControl::ApplyTabOrder() {
     QWidget* previous = nullptr;
     for (TWinControl* c : tabList_) {
-        if (!c->widget_) continue;
+        if (!c->widget_) continue;  // still being made
         if (previous) QWidget::setTabOrder(previous, c->widget_);
         previous = c->widget_;
     }
 }
 
+bool TWinControl::TabStop() const { return (widget_->focusPolicy() & Qt::TabFocus) != 0; }
+
 void TWinControl::SetTabStop(bool v) {
-    tabStop_ = v;
-    if (!widget_ || widget_->focusPolicy() == Qt::NoFocus) return;
+    if (widget_->focusPolicy() == Qt::NoFocus) return;
     // Without a tab stop the control still takes the focus when clicked.
     widget_->setFocusPolicy(v ? Qt::StrongFocus : Qt::ClickFocus);
 }
 
 bool TWinControl::Focused() const {
-    if (!widget_) return false;
     const TForm* form = ParentForm();
     return form && form->Active() && widget_->window()->focusWidget() == widget_;
 }
 
 void TWinControl::SetFocus() {
-    // A form not built yet keeps it for when it is.
-    TForm* form = ParentForm();
-    if (form && !form->widget_) {
-        form->focusControl_ = this;
-        return;
-    }
-    HandleNeeded();
     // In a window that is not active Qt keeps it as the window's focus, given
     // when the window becomes active.
     widget_->setFocus(Qt::OtherFocusReason);

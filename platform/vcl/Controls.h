@@ -1,7 +1,7 @@
-// Visual half of the component-library stand-in: the control tree.
-// The model here (positions, captions, checked states, activation) is the
-// authority; Qt only draws it and delivers input. This header includes no
-// Qt header, so the windows' units build without Qt's headers.
+// Visual half of the component-library stand-in: the control tree, an
+// adapter over Qt widgets. Each control is one widget, made when the control
+// is; the widget holds the state. This header includes no Qt header, so the
+// windows' units build without Qt's headers.
 #pragma once
 
 #include <cstdint>
@@ -85,6 +85,7 @@ struct TFont {
     friend bool operator==(const TFont& a, const TFont& b) {
         return a.Name == b.Name && a.Height == b.Height && a.Bold == b.Bold;
     }
+    friend bool operator!=(const TFont& a, const TFont& b) { return !(a == b); }
 };
 
 // Owns its children: destroying a component destroys what it owns.
@@ -115,6 +116,10 @@ private:
 
 // Positions are in the parent's client pixels; a form's are screen pixels of
 // its outer frame.
+//
+// Each control draws itself with one Qt widget, made in its constructor, and
+// Qt holds the control's state: a getter reads the widget, a setter writes it
+// (and does nothing when the value is already there).
 class TControl : public TComponent {
 public:
     ~TControl() override;
@@ -123,33 +128,27 @@ public:
     // The form the control stands on (a form is its own).
     TForm* ParentForm() const;
 
-    int Left() const { return left_; }
-    int Top() const { return top_; }
-    int Width() const {
-        SettleMetrics();
-        return width_;
-    }
-    int Height() const {
-        SettleMetrics();
-        return height_;
-    }
+    virtual int Left() const;
+    virtual int Top() const;
+    virtual int Width() const;
+    virtual int Height() const;
     virtual void SetLeft(int v);
     virtual void SetTop(int v);
     virtual void SetWidth(int v);
     virtual void SetHeight(int v);
     void SetBounds(int left, int top, int width, int height);
 
-    bool Visible() const { return visible_; }
+    bool Visible() const;
     virtual void SetVisible(bool v);
     void Show() { SetVisible(true); }
     void Hide() { SetVisible(false); }
 
-    bool Enabled() const { return enabled_; }
-    virtual void SetEnabled(bool v);
+    bool Enabled() const;
+    void SetEnabled(bool v);
 
     // Shown as a tooltip when the form's ShowHint is true, and always given to
     // screen readers as the accessible description.
-    const AnsiString& Hint() const { return hint_; }
+    AnsiString Hint() const;
     void SetHint(const AnsiString& hint);
 
     const TFont& Font() const { return font_; }
@@ -157,22 +156,11 @@ public:
 
     TNotifyEvent OnClick;
 
-    // The Qt widget that draws this control. A control has none until its
-    // form is first shown or something needs the Qt side; asking for it
-    // builds the widgets of the whole form then. For the stand-in and tests
-    // only.
-    QWidget* Widget();
-    // True when the control has its widget (read without building it).
-    bool HandleAllocated() const { return widget_ != nullptr; }
-    // Builds the widgets of the control's form, if they are not built yet.
-    void HandleNeeded();
+    // The Qt widget that draws this control. For the stand-in and tests only.
+    QWidget* Widget() const { return widget_; }
     // The control a widget (or the nearest of its ancestors) draws; null for
     // widgets that are not ours. For the stand-in and tests only.
     static TControl* FromWidget(const QWidget* widget);
-
-    // True once FinishCreate has run: the model is whole, and the widget
-    // (whenever it is built) shows it.
-    bool Created() const { return created_; }
 
 protected:
     // `parent` is the owner too; null only for forms. The constructors call
@@ -180,69 +168,35 @@ protected:
     explicit TControl(TWinControl* parent);
     // For forms: owned by `owner`, with no parent.
     explicit TControl(TComponent* owner);
-    // The second step of creation, with the subclass's overrides in place:
-    // works out what the model derives from its font and place (a label's
-    // size, an aligned bar's bounds) and, on a form already built, builds the
-    // control's widget. Every control class calls it as the last statement of
-    // its constructor; a class derived from a concrete control that overrides
-    // one of the virtual functions below calls it again at the end of its own
-    // (it may run any number of times).
-    void FinishCreate();
+    // The second step of creation: every control class calls it in its
+    // constructor with the widget it draws itself with (made as a child of
+    // the parent's ClientWidget), before it sets anything of its own. The
+    // widget takes the control's font and stands at 0, 0 with no size.
+    void Attach(QWidget* widget);
 
-    // Makes the widget of a control of this class as a child of `parent`
-    // (null for a form), with its signals connected. Called once, by the
-    // building step only.
-    virtual QWidget* CreateWidget(QWidget* parent) = 0;
-    // Shows the whole model in the widget just built; its signals are
-    // blocked meanwhile. Overrides show their own state after the base's.
-    virtual void ShowModel();
-
-    // Each of these updates the widget, when there is one, from the model.
-    virtual void ApplyGeometry();
-    void ApplyFont();
-    void ApplyHint();
     // Gives the widget the control's font.
     virtual void ShowFont();
-    // The font or text changed: controls that size themselves to their text
-    // do so here (in the model, whether or not the widget is built).
+    // The font changed: controls that size or fit themselves to their text
+    // do so here.
     virtual void TextMetricsChanged() {}
-    // A control that sizes itself to its text may put the measuring off
-    // while its widget is not built (measuring a text is the program's first
-    // use of its glyphs, which a window never shown need not pay for): it
-    // sets metricsPending_, and measures in MeasureNow when its size is read
-    // or its widget built.
-    void SettleMetrics() const {
-        if (metricsPending_) const_cast<TControl*>(this)->MeasureNow();
-    }
-    virtual void MeasureNow() {}
-    bool metricsPending_ = false;
     // The parent's client area changed size (aligned controls follow it).
     virtual void ParentClientResized() {}
     // The user's input reached the widget other than by a mouse press (an
     // assistive tool's action, a key): activates the form as a click would.
     // False when no click could reach the control there.
     bool PressReaches();
+    void ApplyFont();
+    void ApplyHint();
 
     TWinControl* parent_ = nullptr;
     // A concrete control reaches its widget through a typed accessor of its
     // own, declared private with the Qt class forward-declared and defined in
     // its .cpp (`QLabel* TLabel::label() const`), not by a cast at each use.
-    // Null until the widgets are built.
     QWidget* widget_ = nullptr;
-    int left_ = 0, top_ = 0, width_ = 0, height_ = 0;
-    bool visible_ = true;
-    bool enabled_ = true;
-    AnsiString hint_;
+    // The library's description of the font, which Qt's (with the face it
+    // stands in for) cannot give back.
     TFont font_;
     bool parentFont_ = true;
-    bool created_ = false;
-
-private:
-    // The one place widgets come into being: for this control and every
-    // control under it that has none.
-    void BuildWidgets();
-
-    std::uint64_t serial_;  // creation order, which the widgets are built in
 
     friend class TWinControl;
 };
@@ -253,23 +207,22 @@ public:
 
     int TabOrder() const { return tabOrder_; }
     void SetTabOrder(int order);
-    bool TabStop() const { return tabStop_; }
+    bool TabStop() const;
     void SetTabStop(bool v);
     bool Focused() const;
     void SetFocus();
 
     const std::vector<TControl*>& Controls() const { return controls_; }
     // Client area size (equal to Width/Height for plain containers).
-    virtual int ClientWidth() const { return width_; }
-    virtual int ClientHeight() const { return height_; }
+    virtual int ClientWidth() const { return Width(); }
+    virtual int ClientHeight() const { return Height(); }
     // Child widgets are placed on this widget (a group box's or form's client
-    // area); null before the widgets are built.
+    // area).
     virtual QWidget* ClientWidget() const { return widget_; }
 
 protected:
     explicit TWinControl(TWinControl* parent);
     explicit TWinControl(TComponent* owner);
-    void ShowModel() override;
     void AddChild(TControl* c);
     void RemoveChild(TControl* c);
     void ApplyTabOrder();
@@ -282,7 +235,6 @@ protected:
     // Windowed children in tab order; TabOrder is the position here.
     std::vector<TWinControl*> tabList_;
     int tabOrder_ = -1;
-    bool tabStop_ = true;
 
     friend class TControl;
 };

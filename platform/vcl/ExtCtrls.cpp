@@ -3,6 +3,8 @@
 
 #include <QStatusBar>
 
+#include <algorithm>
+
 #include "platform/vcl/QtWidgets_p.h"
 
 using namespace vcl_qt;
@@ -10,25 +12,22 @@ using namespace vcl_qt;
 // ---- TPanel -----------------------------------------------------------------
 
 TPanel::TPanel(TWinControl* parent) : TWinControl(parent) {
-    tabStop_ = false;
-    FinishCreate();
-}
-
-QWidget* TPanel::CreateWidget(QWidget* parent) {
-    auto* frame = new PanelWidget(parent);
+    auto* frame = new PanelWidget(parent->ClientWidget());
     // A panel is a backdrop: controls of its parent that stand over it must
     // stay on top and keep their clicks, whichever was created first.
     frame->lower();
-    return frame;
-}
-
-void TPanel::ShowModel() {
-    TWinControl::ShowModel();
+    Attach(frame);
     ApplyBevels();
-    if (!caption_.IsEmpty()) frame()->SetCaption(ToQt(caption_));
 }
 
 PanelWidget* TPanel::frame() const { return static_cast<PanelWidget*>(widget_); }
+
+AnsiString TPanel::Caption() const { return FromQt(frame()->Caption()); }
+
+void TPanel::SetCaption(const AnsiString& caption) {
+    const QString text = ToQt(caption);
+    if (text != frame()->Caption()) frame()->SetCaption(text);
+}
 
 void TPanel::SetBevelInner(TBevelCut b) {
     if (b == bevelInner_) return;
@@ -42,14 +41,7 @@ void TPanel::SetBevelOuter(TBevelCut b) {
     ApplyBevels();
 }
 
-void TPanel::SetCaption(const AnsiString& caption) {
-    if (caption == caption_) return;
-    caption_ = caption;
-    if (widget_) frame()->SetCaption(ToQt(caption_));
-}
-
 void TPanel::ApplyBevels() {
-    if (!widget_) return;
     PanelWidget* const frame = this->frame();
     const int bevels = (bevelOuter_ != bvNone) + (bevelInner_ != bvNone);
     if (bevels == 0) {
@@ -65,27 +57,20 @@ void TPanel::ApplyBevels() {
 // ---- TStatusBar -------------------------------------------------------------
 
 TStatusBar::TStatusBar(TWinControl* parent) : TWinControl(parent) {
-    tabStop_ = false;
-    height_ = 19;
-    FinishCreate();
-}
-
-QWidget* TStatusBar::CreateWidget(QWidget* parent) {
-    auto* bar = new QStatusBar(parent);
+    auto* bar = new QStatusBar(parent->ClientWidget());
     bar->setSizeGripEnabled(false);
     bar->setFocusPolicy(Qt::NoFocus);
-    return bar;
+    Attach(bar);
+    SetHeight(19);
 }
 
-void TStatusBar::ApplyGeometry() {
-    // Bottom-aligned: whatever Left, Top and Width were set to, the bar spans
-    // the parent's client width along its bottom edge.
-    if (parent_) {
-        left_ = 0;
-        width_ = parent_->ClientWidth();
-        top_ = parent_->ClientHeight() - height_;
-    }
-    TControl::ApplyGeometry();
+void TStatusBar::SetHeight(int v) {
+    widget_->resize(Width(), std::max(0, v));
+    ParentClientResized();
 }
 
-void TStatusBar::ParentClientResized() { ApplyGeometry(); }
+// Bottom-aligned: the bar spans the parent's client width along its bottom
+// edge, whatever Left, Top and Width were set to.
+void TStatusBar::ParentClientResized() {
+    widget_->setGeometry(0, parent_->ClientHeight() - Height(), parent_->ClientWidth(), Height());
+}

@@ -20,20 +20,16 @@ public:
     void SetBevelInner(TBevelCut b);
     TBevelCut BevelOuter() const { return bevelOuter_; }
     void SetBevelOuter(TBevelCut b);
-    const AnsiString& Caption() const { return caption_; }
+    AnsiString Caption() const;
     void SetCaption(const AnsiString& caption);
-
-protected:
-    QWidget* CreateWidget(QWidget* parent) override;
-    void ShowModel() override;
 
 private:
     vcl_qt::PanelWidget* frame() const;
     void ApplyBevels();
 
+    // Qt's frame style holds the look of the two, not which is which.
     TBevelCut bevelInner_ = bvNone;
     TBevelCut bevelOuter_ = bvRaised;
-    AnsiString caption_;
 };
 
 // A status bar aligned to the bottom of its parent's client area, as wide as
@@ -42,8 +38,12 @@ class TStatusBar : public TWinControl {
 public:
     explicit TStatusBar(TWinControl* parent);
 
+    // Only the height is the program's to set; the rest follows the parent.
+    void SetLeft(int) override { ParentClientResized(); }
+    void SetTop(int) override { ParentClientResized(); }
+    void SetWidth(int) override { ParentClientResized(); }
+    void SetHeight(int v) override;
+
 protected:
-    QWidget* CreateWidget(QWidget* parent) override;
-    void ApplyGeometry() override;
     void ParentClientResized() override;
 };

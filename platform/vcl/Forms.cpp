@@ -1,19 +1,17 @@
-// Forms, the application object (lifecycle and handler guard), the Qt hands
-// of the window order model, the input filter that routes keys and clicks
-// into it, the Qt timer driver and message boxes.
+// Forms and the application object: the program's life cycle (creating the
+// forms, running the loop, ending it) and the handler guard that every input
+// and tick passes through, with the Qt hands of the window order model and
+// the Qt timer driver. Keys and clicks reach it through KeyRouting.cpp;
+// message boxes are MessageBoxes.cpp's.
 #include "platform/vcl/Forms.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
-#include <QAbstractButton>
 #include <QApplication>
 #include <QCloseEvent>
-#include <QKeyEvent>
-#include <QMessageBox>
 #include <QMoveEvent>
-#include <QPushButton>
 #include <QTimer>
 #include <QWindow>
 
@@ -23,109 +21,14 @@
 #include "platform/Encoding.h"
 #include "platform/SysUtils.h"
 #include "platform/Timer.h"
+#include "platform/vcl/KeyRouting_p.h"
 #include "platform/vcl/QtWidgets_p.h"
-#include "platform/vcl/StdCtrls.h"
 
 TApplication* Application = nullptr;
 
 using namespace vcl_qt;
 
 namespace {
-
-// How long the window system's reports of a window's position may lag behind
-// the program's placing of it.
-constexpr qint64 kPlacementSettleMs = 1000;
-
-Word VirtualKey(int qtKey) {
-    if ((qtKey >= Qt::Key_A && qtKey <= Qt::Key_Z) || (qtKey >= Qt::Key_0 && qtKey <= Qt::Key_9))
-        return static_cast<Word>(qtKey);  // Qt's codes are the upper-case ASCII ones
-    if (qtKey >= Qt::Key_F1 && qtKey <= Qt::Key_F24) return static_cast<Word>(VK_F1 + (qtKey - Qt::Key_F1));
-    switch (qtKey) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter: return VK_RETURN;
-    case Qt::Key_Escape: return VK_ESCAPE;
-    case Qt::Key_Tab:
-    case Qt::Key_Backtab: return VK_TAB;
-    case Qt::Key_Backspace: return VK_BACK;
-    case Qt::Key_Space: return VK_SPACE;
-    case Qt::Key_PageUp: return VK_PRIOR;
-    case Qt::Key_PageDown: return VK_NEXT;
-    case Qt::Key_End: return VK_END;
-    case Qt::Key_Home: return VK_HOME;
-    case Qt::Key_Left: return VK_LEFT;
-    case Qt::Key_Up: return VK_UP;
-    case Qt::Key_Right: return VK_RIGHT;
-    case Qt::Key_Down: return VK_DOWN;
-    case Qt::Key_Insert: return VK_INSERT;
-    case Qt::Key_Delete: return VK_DELETE;
-    case Qt::Key_Shift: return VK_SHIFT;
-    case Qt::Key_Control: return VK_CONTROL;
-    case Qt::Key_Alt: return VK_MENU;
-    default: return 0;
-    }
-}
-
-TShiftState ShiftOf(Qt::KeyboardModifiers mods) {
-    TShiftState s = 0;
-    if (mods & Qt::ShiftModifier) s |= ssShift;
-    if (mods & Qt::AltModifier) s |= ssAlt;
-    if (mods & Qt::ControlModifier) s |= ssCtrl;
-    return s;
-}
-
-// The first visible, enabled button of the form (searched through visible,
-// enabled containers) for which `wanted` holds.
-TButton* FindButton(const TWinControl* root, bool (*wanted)(const TButton*)) {
-    for (TControl* c : root->Controls()) {
-        if (!c->Visible() || !c->Enabled()) continue;
-        if (auto* b = dynamic_cast<TButton*>(c)) {
-            if (wanted(b)) return b;
-        } else if (auto* container = dynamic_cast<TWinControl*>(c)) {
-            if (TButton* found = FindButton(container, wanted)) return found;
-        }
-    }
-    return nullptr;
-}
-
-TForm* FormOf(QObject* obj) {
-    if (!obj->isWidgetType()) return nullptr;
-    auto* window = dynamic_cast<FormWindow*>(static_cast<QWidget*>(obj)->window());
-    return window ? window->form() : nullptr;
-}
-
-// Sees input for the widgets of our forms before they do.
-class InputFilter : public QObject {
-public:
-    bool eventFilter(QObject* obj, QEvent* event) override {
-        switch (event->type()) {
-        case QEvent::KeyPress:
-        case QEvent::KeyRelease: return Key(obj, static_cast<QKeyEvent*>(event));
-        case QEvent::MouseButtonPress:
-        case QEvent::MouseButtonDblClick:
-            if (Application) {
-                if (TForm* form = FormOf(obj)) Application->FormPressed(form);
-            }
-            return false;
-        default: return false;
-        }
-    }
-
-private:
-    static bool Key(QObject* obj, QKeyEvent* event) {
-        if (!Application) return false;
-        TForm* form = FormOf(obj);
-        if (!form) return false;
-        // A key the receiver ignores travels up to its parents: take it only
-        // at its first receiver, the focus widget (or the window, when none
-        // of its widgets has the focus).
-        auto* widget = static_cast<QWidget*>(obj);
-        QWidget* window = widget->window();
-        QWidget* focus = QApplication::focusWidget();
-        if (!focus || (focus != window && !window->isAncestorOf(focus))) focus = window->focusWidget();
-        if (widget != (focus ? focus : window)) return false;
-        return Application->FormKey(form, widget, event);
-    }
-};
 
 // One QTimer per armed TTimer; nothing else wakes the program.
 class QtTimerDriver : public TimerDriver {
@@ -164,16 +67,6 @@ private:
     std::unordered_map<TTimer*, QTimer*> timers_;
 };
 
-QMessageBox::Icon IconOf(int flags) {
-    switch (flags & 0xF0) {
-    case MB_ICONERROR: return QMessageBox::Critical;
-    case MB_ICONQUESTION: return QMessageBox::Question;
-    case MB_ICONWARNING: return QMessageBox::Warning;
-    case MB_ICONINFORMATION: return QMessageBox::Information;
-    default: return QMessageBox::NoIcon;
-    }
-}
-
 }  // namespace
 
 // The Qt side of the application: Qt's objects, and the hands of the window
@@ -183,7 +76,7 @@ public:
     AppPrivate() : order(*this) {}
 
     QApplication* ownedQt = nullptr;
-    std::unique_ptr<InputFilter> filter;
+    std::unique_ptr<QObject> filter;
     std::unique_ptr<QtTimerDriver> driver;
     WindowOrder order;
 
@@ -191,10 +84,7 @@ public:
 
     void ShowWindow(OrderedWindow* w) override {
         TForm* f = AsForm(w);
-        f->visible_ = true;
-        f->HandleNeeded();  // a form's widgets are built when it is first shown
         if (f->window_->isVisible()) return;
-        f->window_->NoteShown();
         f->window_->show();
         if (f->focusAtHide_ && f->focusAtHide_->Enabled()) f->focusAtHide_->SetFocus();
         f->focusAtHide_ = nullptr;
@@ -202,8 +92,6 @@ public:
 
     void HideWindow(OrderedWindow* w) override {
         TForm* f = AsForm(w);
-        f->visible_ = false;
-        if (!f->window_) return;
         // Qt may hand the focus of a hidden window on to its next control; a
         // form gives it back to the control that had it when shown again.
         f->focusAtHide_ = nullptr;
@@ -217,7 +105,7 @@ public:
     void RaiseWindow(OrderedWindow* w) override {
         TForm* f = AsForm(w);
         QWidget* window = f->window_;
-        if (!window || !window->isVisible()) return;
+        if (!window->isVisible()) return;
         window->raise();
         window->activateWindow();
         if (f->activeControl_ && !window->focusWidget()) f->activeControl_->SetFocus();
@@ -267,15 +155,12 @@ void FormWindow::closeEvent(QCloseEvent* event) {
 
 void FormWindow::moveEvent(QMoveEvent* event) {
     QWidget::moveEvent(event);
-    // The user dragged the window: its frame position is the form's. Reports
-    // that follow the program's own placing are echoes (some of them of
-    // positions already replaced) and change nothing.
-    const bool settling = placedAtNs_ >= 0 && (MonotonicNs() - placedAtNs_) / 1000000 < kPlacementSettleMs;
-    if (form_ && event->spontaneous() && isVisible() && !settling) form_->MovedBySystem(x(), y());
+    // Where the window system reports the frame is the form's place: the
+    // user's drag, and the program's own placing as carried out.
+    if (form_ && event->spontaneous() && isVisible()) form_->MovedBySystem(x(), y());
 }
 
 void FormWindow::PlaceFrame(const QPoint& topLeft) {
-    placedAtNs_ = MonotonicNs();
     // Right after a window is shown the window system may not have told its
     // frame yet, and QWidget::move would take the frame for the client's
     // position: ask for the frame's position itself.
@@ -283,100 +168,65 @@ void FormWindow::PlaceFrame(const QPoint& topLeft) {
     else move(topLeft);
 }
 
-void FormWindow::NoteShown() { placedAtNs_ = MonotonicNs(); }
-
 }  // namespace vcl_qt
 
 // ---- TForm ------------------------------------------------------------------
 
 TForm::TForm(TComponent* owner) : TWinControl(owner) {
-    visible_ = false;
-    tabStop_ = false;
-    width_ = 320 + kFrameWidthAllowance;
-    height_ = 240 + kFrameHeightAllowance;
-    // Text is measured from the start: the model sizes labels to their text.
     if (!QApplication::instance() && Application) Application->Initialize();
-    FinishCreate();
+    window_ = new FormWindow(this);
+    Attach(window_);
+    ApplyWindowFlags();
+    ApplyClientSize(320, 240);
 }
 
 TForm::~TForm() {
     if (Application) Application->FormDestroyed(this);
-    if (window_) window_->DetachForm();
+    window_->DetachForm();
     DestroyComponents();
-}
-
-QWidget* TForm::CreateWidget(QWidget*) {
-    window_ = new FormWindow(this);
-    return window_;
-}
-
-void TForm::ShowModel() {
-    ApplyWindowFlags();
-    ApplyCaption();
-    TWinControl::ShowModel();
-}
-
-void TForm::ShowFocus() {
-    if (focusControl_) focusControl_->SetFocus();
-    focusControl_ = nullptr;
 }
 
 void TForm::ControlGone(const TControl* c) {
     if (activeControl_ == c) activeControl_ = nullptr;
     if (focusAtHide_ == c) focusAtHide_ = nullptr;
-    if (focusControl_ == c) focusControl_ = nullptr;
 }
 
 int TForm::FrameWidth() const { return borderStyle_ == bsNone ? 0 : kFrameWidthAllowance; }
 int TForm::FrameHeight() const { return borderStyle_ == bsNone ? 0 : kFrameHeightAllowance; }
 
+AnsiString TForm::Caption() const { return FromQt(window_->windowTitle()); }
+
 void TForm::SetCaption(const AnsiString& caption) {
-    if (caption == caption_) return;
-    caption_ = caption;
-    ApplyCaption();
+    const QString title = ToQt(caption);
+    if (title != window_->windowTitle()) window_->setWindowTitle(title);
 }
 
-void TForm::ApplyCaption() {
-    if (window_) window_->setWindowTitle(ToQt(caption_));
-}
-
-int TForm::ClientWidth() const { return std::max(0, width_ - FrameWidth()); }
-int TForm::ClientHeight() const { return std::max(0, height_ - FrameHeight()); }
-void TForm::SetClientWidth(int w) { SetWidth(w + FrameWidth()); }
-void TForm::SetClientHeight(int h) { SetHeight(h + FrameHeight()); }
+int TForm::Width() const { return ClientWidth() + FrameWidth(); }
+int TForm::Height() const { return ClientHeight() + FrameHeight(); }
+int TForm::ClientWidth() const { return window_->width(); }
+int TForm::ClientHeight() const { return window_->height(); }
+void TForm::SetClientWidth(int w) { ApplyClientSize(w, ClientHeight()); }
+void TForm::SetClientHeight(int h) { ApplyClientSize(ClientWidth(), h); }
+void TForm::SetWidth(int v) { SetClientWidth(v - FrameWidth()); }
+void TForm::SetHeight(int v) { SetClientHeight(v - FrameHeight()); }
 
 void TForm::SetLeft(int v) {
     left_ = v;
     positioned_ = true;
-    if (window_) window_->PlaceFrame(QPoint(left_, top_));
+    window_->PlaceFrame(QPoint(left_, top_));
 }
 
 void TForm::SetTop(int v) {
     top_ = v;
     positioned_ = true;
-    if (window_) window_->PlaceFrame(QPoint(left_, top_));
+    window_->PlaceFrame(QPoint(left_, top_));
 }
 
-void TForm::SetWidth(int v) {
-    if (v == width_) return;
-    width_ = v;
-    ApplyClientSize();
-}
-
-void TForm::SetHeight(int v) {
-    if (v == height_) return;
-    height_ = v;
-    ApplyClientSize();
-}
-
-void TForm::ApplyGeometry() {
-    if (window_ && positioned_) window_->PlaceFrame(QPoint(left_, top_));
-    ApplyClientSize();
-}
-
-void TForm::ApplyClientSize() {
+void TForm::ApplyClientSize(int clientWidth, int clientHeight) {
+    const QSize size(std::max(0, clientWidth), std::max(0, clientHeight));
+    if (size == window_->size() && window_->minimumSize() == size && window_->maximumSize() == size) return;
     // The user cannot resize: the program's layouts are fixed in pixels.
-    if (window_) window_->setFixedSize(ClientWidth(), ClientHeight());
+    window_->setFixedSize(size);
     RealignChildren();
 }
 
@@ -388,16 +238,11 @@ void TForm::MovedBySystem(int left, int top) {
 void TForm::SetBorderStyle(TFormBorderStyle s) {
     if (s == borderStyle_) return;
     // The client area keeps its size; the frame changes around it.
-    const int cw = ClientWidth(), ch = ClientHeight();
     borderStyle_ = s;
-    width_ = cw + FrameWidth();
-    height_ = ch + FrameHeight();
     ApplyWindowFlags();
-    ApplyClientSize();
 }
 
 void TForm::ApplyWindowFlags() {
-    if (!window_) return;
     Qt::WindowFlags flags;
     switch (borderStyle_) {
     case bsNone: flags = Qt::Window | Qt::FramelessWindowHint; break;
@@ -421,9 +266,7 @@ void TForm::ApplyWindowFlags() {
 
 void TForm::SetVisible(bool v) {
     if (!Application) {
-        visible_ = v;
-        if (v) HandleNeeded();
-        if (window_) window_->setVisible(v);
+        window_->setVisible(v);
         return;
     }
     // Show on a shown form still brings it to the front and activates it.
@@ -440,7 +283,6 @@ void TForm::SetShowHint(bool v) {
 }
 
 TWinControl* TForm::ActiveControl() const {
-    if (!window_) return focusControl_ ? focusControl_ : activeControl_;
     if (QWidget* focus = window_->focusWidget()) {
         if (auto* c = dynamic_cast<TWinControl*>(TControl::FromWidget(focus))) {
             if (c != this) return c;
@@ -491,12 +333,6 @@ void TApplication::Initialize() {
 }
 
 void TApplication::Initialize(int& argc, char** argv) {
-    // On X, a shared-memory backing store makes Qt wait for the server (a
-    // round trip through its reader thread) before each paint into a
-    // region it has just sent: once a second for the clock. The few hundred
-    // pixels that change each second are cheaper to send over the socket,
-    // and the program then wakes once a second, not three times.
-    if (!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM")) qputenv("QT_XCB_NO_MITSHM", "1");
     if (!QApplication::instance()) d_->ownedQt = new QApplication(argc, argv);
     HookQt();
 }
@@ -514,8 +350,14 @@ void TApplication::HookQt() {
     const QFont font = ToQFont(face.Name, face.Height, face.Bold);
     if (QApplication::font() != font) QApplication::setFont(font);
     if (!d_->filter) {
-        d_->filter = std::make_unique<InputFilter>();
+        d_->filter = MakeInputFilter();
         qt->installEventFilter(d_->filter.get());
+        // Another program took the activation: an activation the program
+        // asked for that never came back is not waited for any more.
+        QObject::connect(qt, &QGuiApplication::applicationStateChanged, d_->filter.get(),
+                         [this](Qt::ApplicationState state) {
+                             if (state != Qt::ApplicationActive) d_->order.SystemInactive();
+                         });
     }
     if (!d_->driver) {
         d_->driver = std::make_unique<QtTimerDriver>();
@@ -638,45 +480,10 @@ void TApplication::ShowException(const Exception& e) { MessageBox(e.Message, Tit
 int TApplication::MessageBox(const AnsiString& text, const AnsiString& caption, int flags) {
     if (!QApplication::instance()) Initialize();
     TForm* ownerForm = ActiveForm() ? ActiveForm() : mainForm_;
-    QWidget* owner = ownerForm && ownerForm->window_ && ownerForm->window_->isVisible() ? ownerForm->window_ : nullptr;
-
-    QMessageBox box(owner);
-    box.setWindowTitle(ToQt(caption));
-    box.setTextFormat(Qt::PlainText);
-    box.setText(ToQt(text));
-    box.setIcon(IconOf(flags));
-    QList<QPushButton*> buttons;
-    auto add = [&](const char* label, QMessageBox::ButtonRole role, int id) {
-        QPushButton* b = box.addButton(QString::fromUtf8(label), role);
-        b->setProperty("vclResult", id);
-        buttons.append(b);
-    };
-    switch (flags & 0x0F) {
-    case MB_OKCANCEL:
-        add(u8"OK", QMessageBox::AcceptRole, IDOK);
-        add(u8"キャンセル", QMessageBox::RejectRole, IDCANCEL);
-        box.setEscapeButton(buttons[1]);
-        break;
-    case MB_YESNO:
-        add(u8"はい", QMessageBox::YesRole, IDYES);
-        add(u8"いいえ", QMessageBox::NoRole, IDNO);
-        break;
-    default:
-        add(u8"OK", QMessageBox::AcceptRole, IDOK);
-        box.setEscapeButton(buttons[0]);
-        break;
-    }
-    const int defaultIndex = (flags & MB_DEFBUTTON2) && buttons.size() > 1 ? 1 : 0;
-    box.setDefaultButton(buttons[defaultIndex]);
-
+    QWidget* owner = ownerForm && ownerForm->window_->isVisible() ? ownerForm->window_ : nullptr;
     // The box takes the activation; the form that had it gets it back.
     d_->order.BeginModal();
-    box.exec();
-
-    int result = IDOK;
-    if (QAbstractButton* clicked = box.clickedButton()) result = clicked->property("vclResult").toInt();
-    else result = (flags & 0x0F) == MB_YESNO ? IDNO : (flags & 0x0F) == MB_OKCANCEL ? IDCANCEL : IDOK;
-
+    const int result = RunMessageBox(owner, text, caption, flags);
     d_->order.EndModal();
     return result;
 }
@@ -704,35 +511,7 @@ bool TApplication::PressReaches(TForm* f) {
 
 bool TApplication::FormKey(TForm* f, QWidget* receiver, QKeyEvent* event) {
     if (d_->order.InModal() || destroying_ || terminated_) return false;
-    const bool press = event->type() == QEvent::KeyPress;
-    Word key = VirtualKey(event->key());
-    const TShiftState shift = ShiftOf(event->modifiers());
-    const TKeyEvent& preview = press ? f->OnKeyDown : f->OnKeyUp;
-    // The form sees the key first with KeyPreview, or when it has the focus
-    // itself (no control of it focused).
-    if (key != 0 && preview && (f->keyPreview_ || receiver == f->window_)) {
-        Fire(preview, FireMode::Guarded, f, key, shift);
-        if (key == 0 || !f->visible_ || ActiveForm() != f) return true;
-    }
-    if (!press) return false;
-    if (key == VK_RETURN) {
-        if (auto* focused = dynamic_cast<TButton*>(TControl::FromWidget(receiver))) {
-            if (focused->ParentForm() == f && focused->Enabled()) {
-                focused->Click();
-                return true;
-            }
-        }
-        if (TButton* b = FindButton(f, [](const TButton* candidate) { return candidate->Default(); })) {
-            b->Click();
-            return true;
-        }
-    } else if (key == VK_ESCAPE) {
-        if (TButton* b = FindButton(f, [](const TButton* candidate) { return candidate->Cancel(); })) {
-            b->Click();
-            return true;
-        }
-    }
-    return false;
+    return RouteKey(f, receiver, event);
 }
 
 void TApplication::CloseRequested(TForm* f) {
@@ -742,8 +521,4 @@ void TApplication::CloseRequested(TForm* f) {
     if (!Fire(f->OnCloseQuery, FireMode::Guarded, f, canClose) || !canClose) return;
     if (f == mainForm_) Terminate();
     else f->Hide();
-}
-
-void ShowMessage(const AnsiString& text) {
-    if (Application) Application->MessageBox(text, Application->Title(), MB_OK);
 }

@@ -1,4 +1,5 @@
-// Forms, the application object, activation and message boxes.
+// Forms and the application object: the program's life cycle, the handler
+// guard, and activation (whose rules are platform/WindowOrder.h's).
 #pragma once
 
 #include <exception>
@@ -7,6 +8,7 @@
 
 #include "platform/WindowOrder.h"
 #include "platform/vcl/Controls.h"
+#include "platform/vcl/MessageBoxes.h"
 
 class QKeyEvent;
 namespace vcl_qt {
@@ -41,9 +43,13 @@ public:
     explicit TForm(TComponent* owner);
     ~TForm() override;
 
-    const AnsiString& Caption() const { return caption_; }
+    AnsiString Caption() const;
     void SetCaption(const AnsiString& caption);
 
+    int Left() const override { return left_; }
+    int Top() const override { return top_; }
+    int Width() const override;
+    int Height() const override;
     int ClientWidth() const override;
     int ClientHeight() const override;
     void SetClientWidth(int w);
@@ -74,34 +80,27 @@ public:
     TKeyEvent OnKeyDown;
     TKeyEvent OnKeyUp;
 
-protected:
-    QWidget* CreateWidget(QWidget* parent) override;
-    void ShowModel() override;
-
 private:
     int FrameWidth() const;
     int FrameHeight() const;
-    // Pushes the window's fixed client size and realigns the children.
-    void ApplyClientSize();
+    // Sets the window's fixed client size and realigns the children.
+    void ApplyClientSize(int clientWidth, int clientHeight);
     void ApplyWindowFlags();
-    void ApplyGeometry() override;
-    void ApplyCaption();
     // The user moved the window (the window system reports its frame).
     void MovedBySystem(int left, int top);
-    // The widgets were just built: the control given the focus meanwhile
-    // takes it.
-    void ShowFocus();
     // A control of the form is being destroyed: the form forgets it.
     void ControlGone(const TControl* c);
 
-    AnsiString caption_;
     TFormBorderStyle borderStyle_ = bsSizeable;
     bool keyPreview_ = false;
     bool showHint_ = false;
     TWinControl* activeControl_ = nullptr;
-    TWinControl* focusAtHide_ = nullptr;   // the control that had the focus when hidden
-    TWinControl* focusControl_ = nullptr;  // given the focus before the widgets were built
-    bool positioned_ = false;              // Left or Top was set: the window system keeps out
+    TWinControl* focusAtHide_ = nullptr;  // the control that had the focus when hidden
+    // Where the program placed the outer frame, or the user moved it: the
+    // window system learns a frame's size only once it shows the window, and
+    // Qt's position means the client area until then.
+    int left_ = 0, top_ = 0;
+    bool positioned_ = false;  // Left or Top was set: the window system keeps out
     vcl_qt::FormWindow* window_ = nullptr;
 
     friend class TApplication;
@@ -110,20 +109,6 @@ private:
     friend class TWinControl;
     friend class vcl_qt::FormWindow;
 };
-
-// Message box flags and answers (the Windows values).
-enum : int {
-    MB_OK = 0x0,
-    MB_OKCANCEL = 0x1,
-    MB_YESNO = 0x4,
-    MB_ICONERROR = 0x10,
-    MB_ICONQUESTION = 0x20,
-    MB_ICONWARNING = 0x30,
-    MB_ICONINFORMATION = 0x40,
-    MB_DEFBUTTON1 = 0x0,
-    MB_DEFBUTTON2 = 0x100,
-};
-enum : int { IDOK = 1, IDCANCEL = 2, IDYES = 6, IDNO = 7 };
 
 // The application object. One exists at a time, reachable as `Application`.
 class TApplication : public TComponent {
@@ -221,6 +206,3 @@ extern TApplication* Application;
 
 // Writes an error to stderr as one "vorn: <text>" line (UTF-8).
 void LogError(const AnsiString& message) noexcept;
-
-// A simple message box with an OK button, as the library's ShowMessage.
-void ShowMessage(const AnsiString& text);

@@ -1,5 +1,5 @@
-// The string grid: the texts live in the control; a small table model hands
-// them to a QTableView, which draws only the rows in view.
+// The string grid: a table model is the one store of the texts, and a
+// QTableView shows it, drawing only the rows in view.
 #include "platform/vcl/Grids.h"
 
 #include <QAbstractTableModel>
@@ -13,7 +13,7 @@
 #include <QStyle>
 #include <QStyledItemDelegate>
 #include <QTableView>
-#include <QTimer>
+#include <QShowEvent>
 #include <QWheelEvent>
 
 #include <algorithm>
@@ -23,50 +23,50 @@
 
 namespace vcl_qt {
 
-// Reads the control's cells. Written cells are announced to the view once,
-// after the handler that wrote them has returned: a sort may rewrite
-// hundreds of rows, and nobody can see a single exchange.
+// The cells, row-major, as the program wrote them (CP932).
 class GridModel : public QAbstractTableModel {
 public:
-    GridModel(TStringGrid* grid, QObject* parent) : QAbstractTableModel(parent), grid_(grid) {}
+    using QAbstractTableModel::QAbstractTableModel;
 
-    int rowCount(const QModelIndex& parent) const override { return parent.isValid() ? 0 : grid_->rowCount_; }
-    int columnCount(const QModelIndex& parent) const override { return parent.isValid() ? 0 : grid_->colCount_; }
+    int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : rows_; }
+    int columnCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : cols_; }
     QVariant data(const QModelIndex& index, int role) const override {
         if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::AccessibleTextRole)) return {};
-        return ToQt(grid_->Cells(index.column(), index.row()));
+        return ToQt(Cell(index.column(), index.row()));
     }
     Qt::ItemFlags flags(const QModelIndex& index) const override {
         return index.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable : Qt::NoItemFlags;
     }
 
-    void Reset() {
-        beginResetModel();
-        endResetModel();
-        dirtyFirst_ = -1;
+    AnsiString Cell(int col, int row) const {
+        if (col < 0 || col >= cols_ || row < 0 || row >= rows_) return AnsiString();
+        return cells_[static_cast<std::size_t>(row * cols_ + col)];
     }
-
-    void RowWritten(int row) {
-        if (dirtyFirst_ < 0) {
-            dirtyFirst_ = dirtyLast_ = row;
-            QTimer::singleShot(0, this, [this] { Flush(); });
-        } else {
-            dirtyFirst_ = std::min(dirtyFirst_, row);
-            dirtyLast_ = std::max(dirtyLast_, row);
-        }
+    void SetCell(int col, int row, const AnsiString& text) {
+        if (col < 0 || col >= cols_ || row < 0 || row >= rows_) return;
+        AnsiString& cell = cells_[static_cast<std::size_t>(row * cols_ + col)];
+        if (cell == text) return;
+        cell = text;
+        const QModelIndex at = index(row, col);
+        emit dataChanged(at, at);
+    }
+    // Keeps the texts of the cells that stay.
+    void Resize(int cols, int rows) {
+        std::vector<AnsiString> cells(static_cast<std::size_t>(rows * cols));
+        for (int r = 0; r < std::min(rows, rows_); ++r)
+            for (int c = 0; c < std::min(cols, cols_); ++c)
+                cells[static_cast<std::size_t>(r * cols + c)] =
+                    std::move(cells_[static_cast<std::size_t>(r * cols_ + c)]);
+        beginResetModel();
+        cells_ = std::move(cells);
+        cols_ = cols;
+        rows_ = rows;
+        endResetModel();
     }
 
 private:
-    void Flush() {
-        if (dirtyFirst_ < 0) return;
-        const int first = dirtyFirst_, last = std::min(dirtyLast_, grid_->rowCount_ - 1);
-        dirtyFirst_ = -1;
-        if (first <= last && grid_->colCount_ > 0)
-            emit dataChanged(index(first, 0), index(last, grid_->colCount_ - 1), {Qt::DisplayRole});
-    }
-
-    TStringGrid* grid_;
-    int dirtyFirst_ = -1, dirtyLast_ = -1;
+    int cols_ = 0, rows_ = 0;
+    std::vector<AnsiString> cells_;
 };
 
 CellText FitCellText(const QFont& font, const QString& text, int cellWidth, int usualPadding) {
@@ -76,15 +76,11 @@ CellText FitCellText(const QFont& font, const QString& text, int cellWidth, int 
     // One pixel each side keeps the text off the gridlines.
     constexpr int kLeastPadding = 1;
     cell.padding = std::min(usualPadding, kLeastPadding);
-    const qreal room = cellWidth - 2 * cell.padding;
-    if (width <= room) return cell;
-    // Glyph advances are rounded, so the spacing that the widths promise is
-    // checked against the text as set, and tightened a little if it misses.
-    for (qreal percent = room * 100 / width; percent >= 80; percent -= 0.5) {
-        cell.font.setLetterSpacing(QFont::PercentageSpacing, percent);
-        if (QFontMetricsF(cell.font).horizontalAdvance(text) <= room) return cell;
+    const TextFit fit = FitText(font, text, cellWidth - 2 * cell.padding, false);
+    if (width <= cellWidth - 2 * cell.padding || fit.fitted) {
+        cell.font = fit.font;
+        return cell;
     }
-    cell.font = font;
     cell.padding = usualPadding;
     cell.fits = false;
     return cell;
@@ -103,7 +99,7 @@ public:
         initStyleOption(&opt, index);
         QStyle* const style = opt.widget ? opt.widget->style() : QApplication::style();
         const int padding = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, opt.widget) + 1;
-        const CellText cell = Fit(opt, padding);
+        const CellText cell = FitCellText(opt.font, opt.text, opt.rect.width(), padding);
         // As it is, or too long to fit at all: the usual drawing (elided).
         if (!cell.fits || (cell.padding == padding && cell.font.letterSpacing() == 0))
             return QStyledItemDelegate::paint(painter, option, index);
@@ -120,24 +116,6 @@ public:
         painter->drawText(opt.rect.adjusted(cell.padding, 0, -cell.padding, 0), Qt::AlignLeft | Qt::AlignVCenter, text);
         painter->restore();
     }
-
-private:
-    // The usual text width is all most cells need; the fit is worked out
-    // only for a text wider than its cell, and kept per text, width and
-    // font.
-    CellText Fit(const QStyleOptionViewItem& opt, int padding) const {
-        const qreal width = opt.fontMetrics.horizontalAdvance(opt.text);
-        if (width <= opt.rect.width() - 2 * padding) return CellText{opt.font, padding, true};
-        const QString key = opt.text + QChar(0) + QString::number(opt.rect.width()) + QChar(0) + opt.font.key();
-        auto it = fits_.find(key);
-        if (it == fits_.end()) {
-            if (fits_.size() > 4096) fits_.clear();
-            it = fits_.insert(key, FitCellText(opt.font, opt.text, opt.rect.width(), padding));
-        }
-        return *it;
-    }
-
-    mutable QHash<QString, CellText> fits_;
 };
 
 // The view: selection changes from every source come through the selection
@@ -178,6 +156,11 @@ protected:
         const int target = std::clamp(grid_->Row() - notches, 0, rows - 1);
         if (target != grid_->Row()) grid_->UserSelectedRow(target);
     }
+    // The selected row is in view when the grid comes on screen.
+    void showEvent(QShowEvent* event) override {
+        QTableView::showEvent(event);
+        if (currentIndex().isValid()) scrollTo(currentIndex());
+    }
     // Typed letters do not jump to a matching row: the grid has no such search.
     void keyboardSearch(const QString&) override {}
 
@@ -213,15 +196,9 @@ private:
 using namespace vcl_qt;
 
 TStringGrid::TStringGrid(TWinControl* parent) : TWinControl(parent) {
-    cells_.resize(static_cast<std::size_t>(rowCount_ * colCount_));
-    FinishCreate();
-}
-
-TStringGrid::~TStringGrid() = default;
-
-QWidget* TStringGrid::CreateWidget(QWidget* parent) {
-    auto* const view = new GridView(this, parent);
-    model_ = new GridModel(this, view);
+    auto* const view = new GridView(this, parent->ClientWidget());
+    model_ = new GridModel(view);
+    model_->Resize(5, 5);
     // Hidden before the model arrives: a shown header measures its sections
     // then, in a bold face nothing else uses, which only costs start-up time.
     view->horizontalHeader()->hide();
@@ -245,56 +222,49 @@ QWidget* TStringGrid::CreateWidget(QWidget* parent) {
     // Every way the selection moves (mouse, keys, an assistive tool's
     // selection) ends here.
     QObject::connect(view->selectionModel(), &QItemSelectionModel::currentRowChanged,
-                     [this](const QModelIndex& current, const QModelIndex&) {
-                         if (!settingRow_ && current.isValid()) UserSelectedRow(current.row());
+                     [this](const QModelIndex& current, const QModelIndex& previous) {
+                         if (settingRow_ || !current.isValid()) return;
+                         if (current.row() != previous.row()) UserSelectedRow(current.row());
                      });
     QObject::connect(view->selectionModel(), &QItemSelectionModel::selectionChanged,
                      [this](const QItemSelection& selected, const QItemSelection&) {
                          if (settingRow_) return;
                          // Nothing unselects the selected row (a Ctrl+click would).
                          if (selected.isEmpty()) {
-                             if (!this->view()->selectionModel()->isRowSelected(row_, QModelIndex())) ShowRow();
+                             if (!this->view()->selectionModel()->isRowSelected(Row(), QModelIndex())) ShowRow(Row());
                              return;
                          }
                          const int row = selected.indexes().first().row();
-                         if (row != row_) UserSelectedRow(row);
+                         if (row != Row()) UserSelectedRow(row);
                      });
-    return view;
-}
-
-void TStringGrid::ShowModel() {
-    TWinControl::ShowModel();
+    Attach(view);
     ApplyColumns();
     ApplyRows();
-    if (topRow_ > 0 && colCount_ > 0) view()->scrollTo(model_->index(topRow_, 0), QAbstractItemView::PositionAtTop);
-    ShowRow();
+    ShowRow(0);
 }
+
+TStringGrid::~TStringGrid() = default;
 
 GridView* TStringGrid::view() const { return static_cast<GridView*>(widget_); }
 
+int TStringGrid::ColCount() const { return model_->columnCount(); }
+int TStringGrid::RowCount() const { return model_->rowCount(); }
+
 void TStringGrid::SetColCount(int n) {
     n = std::max(0, n);
-    if (n == colCount_) return;
-    std::vector<AnsiString> cells(static_cast<std::size_t>(rowCount_ * n));
-    for (int r = 0; r < rowCount_; ++r)
-        for (int c = 0; c < std::min(n, colCount_); ++c)
-            cells[static_cast<std::size_t>(r * n + c)] = std::move(cells_[static_cast<std::size_t>(r * colCount_ + c)]);
-    cells_ = std::move(cells);
-    colCount_ = n;
-    if (model_) model_->Reset();
+    if (n == ColCount()) return;
+    const int row = Row();
+    model_->Resize(n, RowCount());
     ApplyColumns();
-    ShowRow();
+    ShowRow(row);
 }
 
 void TStringGrid::SetRowCount(int n) {
     n = std::max(0, n);
-    if (n == rowCount_) return;
-    cells_.resize(static_cast<std::size_t>(n * colCount_));
-    rowCount_ = n;
-    if (model_) model_->Reset();
-    if (row_ >= rowCount_) row_ = std::max(0, rowCount_ - 1);
-    ApplyRows();
-    ShowRow();
+    if (n == RowCount()) return;
+    const int row = std::min(Row(), std::max(0, n - 1));
+    model_->Resize(ColCount(), n);
+    ShowRow(row);
 }
 
 void TStringGrid::SetDefaultColWidth(int w) {
@@ -310,69 +280,44 @@ void TStringGrid::SetDefaultRowHeight(int h) {
 }
 
 void TStringGrid::ApplyColumns() {
-    if (!widget_) return;
     // One pixel of each column is the gridline, as the library counts it.
     view()->horizontalHeader()->setDefaultSectionSize(defaultColWidth_ + 1);
-    for (int c = 0; c < colCount_; ++c) view()->setColumnWidth(c, defaultColWidth_ + 1);
+    for (int c = 0; c < ColCount(); ++c) view()->setColumnWidth(c, defaultColWidth_ + 1);
 }
 
-void TStringGrid::ApplyRows() {
-    if (widget_) view()->verticalHeader()->setDefaultSectionSize(defaultRowHeight_ + 1);
+void TStringGrid::ApplyRows() { view()->verticalHeader()->setDefaultSectionSize(defaultRowHeight_ + 1); }
+
+AnsiString TStringGrid::Cells(int col, int row) const { return model_->Cell(col, row); }
+
+void TStringGrid::SetCell(int col, int row, const AnsiString& text) { model_->SetCell(col, row, text); }
+
+int TStringGrid::Row() const {
+    const QModelIndex current = view()->selectionModel()->currentIndex();
+    return current.isValid() ? current.row() : 0;
 }
 
-AnsiString TStringGrid::Cells(int col, int row) const {
-    if (col < 0 || col >= colCount_ || row < 0 || row >= rowCount_) return AnsiString();
-    return cells_[static_cast<std::size_t>(row * colCount_ + col)];
-}
+int TStringGrid::TopRow() const { return std::max(0, view()->rowAt(0)); }
 
-void TStringGrid::SetCell(int col, int row, const AnsiString& text) {
-    if (col < 0 || col >= colCount_ || row < 0 || row >= rowCount_) return;
-    AnsiString& cell = cells_[static_cast<std::size_t>(row * colCount_ + col)];
-    if (cell == text) return;
-    cell = text;
-    if (model_) model_->RowWritten(row);
-}
-
-int TStringGrid::TopRow() const {
-    if (!widget_) return topRow_;
-    return view()->rowAt(0) < 0 ? 0 : view()->rowAt(0);
-}
-
-int TStringGrid::RowsInView() const {
-    const int frame = QApplication::style()->pixelMetric(QStyle::PM_DefaultFrameWidth);
-    return std::max(1, (height_ - 2 * frame) / std::max(1, defaultRowHeight_ + 1));
-}
-
-void TStringGrid::ShowRow() {
-    if (rowCount_ <= 0 || colCount_ <= 0) return;
-    if (!widget_) {
-        // As the view scrolls: only as far as it takes to show the row.
-        const int rows = RowsInView();
-        if (row_ < topRow_) topRow_ = row_;
-        else if (row_ >= topRow_ + rows) topRow_ = row_ - rows + 1;
-        topRow_ = std::clamp(topRow_, 0, std::max(0, rowCount_ - rows));
-        return;
-    }
+void TStringGrid::ShowRow(int row) {
+    if (RowCount() <= 0 || ColCount() <= 0) return;
     settingRow_ = true;
-    const QModelIndex at = model_->index(row_, 0);
+    const QModelIndex at = model_->index(row, 0);
     view()->selectionModel()->setCurrentIndex(at, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     view()->scrollTo(at);
     settingRow_ = false;
 }
 
 void TStringGrid::SetRow(int row) {
-    if (row == row_ || row < 0 || row >= rowCount_) return;
-    row_ = row;
-    ShowRow();
+    if (row == Row() || row < 0 || row >= RowCount()) return;
+    ShowRow(row);
     Fire(OnClick, FireMode::Direct, this);
 }
 
+// Every caller has seen the row change (Qt's current row may have moved
+// already).
 void TStringGrid::UserSelectedRow(int row) {
-    if (row < 0 || row >= rowCount_) return;
-    const bool changed = row != row_;
-    row_ = row;
-    ShowRow();  // whole row, kept in view, whoever moved it
-    if (!changed) return;
+    if (row < 0 || row >= RowCount()) return;
+    ShowRow(row);  // whole row, kept in view, whoever moved it
     Fire(OnClick, FireMode::Guarded, this);
 }
 

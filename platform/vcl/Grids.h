@@ -2,9 +2,6 @@
 // selection, as the list window shows its events.
 #pragma once
 
-#include <memory>
-#include <vector>
-
 #include "platform/vcl/Controls.h"
 
 namespace vcl_qt {
@@ -23,10 +20,8 @@ class GridModel;
 // a different row. The selected row is kept in view. OnDblClick runs on a
 // double click on a row, after the OnClick of its first press.
 //
-// Cells are addressed column first. Writing cells is cheap: the screen is
-// repainted once after the handler that wrote them, however many cells it
-// wrote. Cells outside ColCount x RowCount are ignored on writing and read as
-// empty.
+// Cells are addressed column first. Cells outside ColCount x RowCount are
+// ignored on writing and read as empty.
 //
 // Screen readers see a table of RowCount rows by ColCount columns whose cells
 // read as shown, with the selected row selected.
@@ -35,9 +30,9 @@ public:
     explicit TStringGrid(TWinControl* parent);
     ~TStringGrid() override;
 
-    int ColCount() const { return colCount_; }
+    int ColCount() const;
     void SetColCount(int n);
-    int RowCount() const { return rowCount_; }
+    int RowCount() const;
     void SetRowCount(int n);
     int DefaultColWidth() const { return defaultColWidth_; }
     void SetDefaultColWidth(int w);
@@ -47,13 +42,12 @@ public:
     AnsiString Cells(int col, int row) const;
     void SetCell(int col, int row, const AnsiString& text);
 
-    int Row() const { return row_; }
+    int Row() const;
     // A different row is selected and shown, and OnClick runs (directly: an
     // exception goes to the caller, as for every change made by code). The
     // row it already has, or one outside 0..RowCount-1, runs nothing.
     void SetRow(int row);
-    // The first row in view (before the grid is first shown, the one it will
-    // show first).
+    // The first row in view.
     int TopRow() const;
 
     TNotifyEvent OnDblClick;
@@ -63,28 +57,15 @@ public:
     void UserClickedRow(int row);
     void UserDoubleClicked();
 
-protected:
-    QWidget* CreateWidget(QWidget* parent) override;
-    void ShowModel() override;
-
 private:
     vcl_qt::GridView* view() const;
     void ApplyColumns();
     void ApplyRows();
     // Selects the whole row and keeps it in view.
-    void ShowRow();
-    // How many whole rows the grid shows.
-    int RowsInView() const;
+    void ShowRow(int row);
 
-    int colCount_ = 5;
-    int rowCount_ = 5;
     int defaultColWidth_ = 64;
     int defaultRowHeight_ = 24;
-    int row_ = 0;
-    int topRow_ = 0;  // kept while there is no view; the view's own after
     bool settingRow_ = false;
-    std::vector<AnsiString> cells_;  // row-major: cells_[row * colCount_ + col]
-    vcl_qt::GridModel* model_ = nullptr;
-
-    friend class vcl_qt::GridModel;
+    vcl_qt::GridModel* model_ = nullptr;  // the cells
 };

@@ -109,7 +109,7 @@ void TPopupMenu::PopupOver(TControl* control, int x, int y) {
     popupComponent_ = control;
     Fire(OnPopup, FireMode::Direct, this);
     if (items_.empty()) return;
-    QWidget* owner = control && control->HandleAllocated() ? control->Widget()->window() : nullptr;
+    QWidget* owner = control ? control->Widget()->window() : nullptr;
     QMenu menu(owner);
     TMenuItem* chosen = nullptr;
     for (TMenuItem* item : items_) {

@@ -5,6 +5,7 @@
 
 #include <QCheckBox>
 #include <cstdint>
+#include <string>
 #include <vector>
 #include <QFont>
 #include <QFrame>
@@ -44,25 +45,25 @@ inline bool PastLimit(int bytes, int maxBytes, int bytesBefore) {
 // Refuses typed or pasted text past a box's length limit in CP932 bytes.
 class TextGuard : public QValidator {
 public:
-    // `text` is the control's text, which holds the text before the change
-    // while it is validated.
-    TextGuard(QObject* parent, const AnsiString& text) : QValidator(parent), text_(text) {}
+    // `accepted` is the box's text before the change while it is validated.
+    TextGuard(QObject* parent, const std::u16string& accepted) : QValidator(parent), accepted_(accepted) {}
     int maxBytes = 0;
     State validate(QString& input, int&) const override {
-        return PastLimit(Cp932Length(input), maxBytes, text_.Length()) ? Invalid : Acceptable;
+        return PastLimit(Cp932Length(input), maxBytes, Cp932Length(QString::fromStdU16String(accepted_))) ? Invalid
+                                                                                                          : Acceptable;
     }
 
 private:
-    const AnsiString& text_;
+    const std::u16string& accepted_;
 };
 
 // Widgets register the control they draw, so that input can find its way
-// from a widget back to the model.
+// from a widget back to the control.
 void RegisterWidget(QWidget* widget, TControl* control);
 void UnregisterWidget(QWidget* widget);
 
-// A radio button whose selection the model decides: a click on a selected
-// button leaves it selected; exclusivity among siblings is the model's.
+// A radio button that a click on it never unselects: a click on the
+// selected button leaves it selected.
 class RadioWidget : public QRadioButton {
 public:
     using QRadioButton::QRadioButton;
@@ -73,41 +74,48 @@ protected:
     }
 };
 
-// A label whose caption may be set closer than the font sets it. The layout
-// was designed with narrower faces than ours: a caption that overflows the
-// width it was given keeps its text (and its accessible name) and is drawn
-// as runs of ink placed here, its blanks narrowed first.
-class LabelWidget : public QLabel {
-public:
-    // One stretch of non-blank text, drawn at x (from the left edge) in its
-    // own font (which may carry letter spacing).
+// Characters whose width depends on their neighbours (joined or reordered
+// scripts, surrogate pairs, line breaks) need a real layout: no fit is tried.
+bool NeedsLayout(const QString& text);
+
+// A text set a little closer together when it misses its room narrowly. The
+// layouts were drawn with narrower faces than ours (IPA's digits and
+// ideographic space are wider), so a text that fitted there would lose its
+// end here. With `narrowBlanks` (for a widget that draws the stretches of ink
+// itself) blanks give way first, down to a quarter of their width; then the
+// letters, down to 80 %. A text that fits as it is, needs a real layout, or
+// cannot fit within those bounds is left as it is (fitted false).
+struct TextFit {
     struct Run {
         QString text;
-        qreal x = 0;
-        QFont font;
+        qreal x = 0;  // from the left edge of the text
     };
+    bool fitted = false;
+    QFont font;             // letter spacing set when the letters are set closer
+    std::vector<Run> runs;  // the stretches of ink and where they start
+};
+TextFit FitText(const QFont& font, const QString& text, qreal room, bool narrowBlanks);
+
+// A label that draws a fitted caption as its runs of ink; its text (and its
+// accessible name) stay the caption.
+class LabelWidget : public QLabel {
+public:
     using QLabel::QLabel;
-    // No runs: the caption is drawn as Qt sets it.
-    void SetRuns(std::vector<Run> runs);
-    const std::vector<Run>& Runs() const { return runs_; }
+    // A fit that is not fitted: the caption is drawn as Qt sets it.
+    void SetFit(TextFit fit);
+    const TextFit& Fit() const { return fit_; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    std::vector<Run> runs_;
+    TextFit fit_;
 };
-
-// Places `text` within `room` pixels: blanks (ordinary and ideographic
-// spaces) are narrowed first, down to a quarter of their width, then the
-// letters are set closer, down to 80%. Empty when the text fits as it is,
-// needs a real layout, or cannot fit within those bounds.
-std::vector<LabelWidget::Run> FitRuns(const QFont& font, const QString& text, qreal room);
 
 // How a grid cell's text is drawn: its font (letter spacing included) and
 // the padding each side. A text that fits as it is keeps the usual padding;
-// one that misses narrowly loses padding, then is set closer (down to 80%);
-// one that cannot fit even so is drawn as usual and elided (fits false).
+// one that misses narrowly loses padding, then is set closer; one that
+// cannot fit even so is drawn as usual and elided (fits false).
 struct CellText {
     QFont font;
     int padding = 0;
@@ -120,6 +128,7 @@ class PanelWidget : public QFrame {
 public:
     using QFrame::QFrame;
     void SetCaption(const QString& caption);
+    const QString& Caption() const { return caption_; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -129,7 +138,7 @@ private:
 };
 
 // The top-level window of a form. Its client area is the widget itself; the
-// window system's close request goes to the model, which decides.
+// window system's close request goes to the application, which decides.
 class FormWindow : public QWidget {
 public:
     explicit FormWindow(TForm* form);
@@ -137,7 +146,6 @@ public:
     void DetachForm() { form_ = nullptr; }
     // Places the outer frame's top-left corner.
     void PlaceFrame(const QPoint& topLeft);
-    void NoteShown();
 
 protected:
     bool event(QEvent* event) override;
@@ -146,7 +154,10 @@ protected:
 
 private:
     TForm* form_;
-    std::int64_t placedAtNs_ = -1;  // when the program last placed it (monotonic)
 };
+
+// A modal message box over `owner` (null: none), with the buttons `flags`
+// asks for; returns the answer (IDOK, IDCANCEL, IDYES or IDNO).
+int RunMessageBox(QWidget* owner, const AnsiString& text, const AnsiString& caption, int flags);
 
 }  // namespace vcl_qt

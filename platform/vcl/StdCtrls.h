@@ -2,6 +2,7 @@
 #pragma once
 
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "platform/vcl/Controls.h"
@@ -14,15 +15,16 @@ class QLineEdit;
 class QPushButton;
 class QRadioButton;
 namespace vcl_qt {
+class LabelWidget;
 class TextGuard;
-}
+}  // namespace vcl_qt
 
 // A text label; with AutoSize (the default) it sizes itself to its caption.
 // Its accessible name is its caption.
 class TLabel : public TControl {
 public:
     explicit TLabel(TWinControl* parent);
-    const AnsiString& Caption() const { return caption_; }
+    AnsiString Caption() const;
     void SetCaption(const AnsiString& caption);
     bool AutoSize() const { return autoSize_; }
     void SetAutoSize(bool v);
@@ -32,19 +34,12 @@ public:
     void SetWidth(int v) override;
 
 protected:
-    QWidget* CreateWidget(QWidget* parent) override;
-    void ShowModel() override;
     void TextMetricsChanged() override;
-    void MeasureNow() override;
 
 private:
     // The widget as what it is (each control has one such accessor).
-    QLabel* label() const;
-    // Draws the caption closer together when it misses its room narrowly;
-    // true when it does.
-    bool ApplyRuns();
+    vcl_qt::LabelWidget* label() const;
 
-    AnsiString caption_;
     bool autoSize_ = true;
     int designedWidth_ = 0;  // 0: none given
 };
@@ -63,31 +58,26 @@ public:
     ~TEdit() override;
     AnsiString Text() const;
     void SetText(const AnsiString& text);
-    int MaxLength() const { return maxLength_; }
+    int MaxLength() const;
     void SetMaxLength(int bytes);
     // The first character of the text that CP932 cannot hold (a Unicode code
     // point), or 0 when every character can be held.
-    char32_t UnrepresentableChar() const { return unrepresentable_; }
-    bool TextIsRepresentable() const { return unrepresentable_ == 0; }
+    char32_t UnrepresentableChar() const;
+    bool TextIsRepresentable() const { return UnrepresentableChar() == 0; }
     TNotifyEvent OnChange;  // runs when the text changes, by the user or by code
 
 protected:
-    QWidget* CreateWidget(QWidget* parent) override;
-    void ShowModel() override;
-    void ShowFont() override;
     void TextMetricsChanged() override;
 
 private:
     QLineEdit* edit() const;
-    void ShowText();
     void FitText();
     void UserEdited(const class QString& text);
 
-    AnsiString text_;
-    char32_t unrepresentable_ = 0;
-    int maxLength_ = 0;
-    int spacingPercent_ = 100;  // letter spacing that fits the text in the box
     vcl_qt::TextGuard* guard_ = nullptr;
+    // The last text the box took, which a text set past the length limit (by
+    // an assistive tool, which Qt lets through) gives way to.
+    std::u16string accepted_;
 };
 
 // A list of texts (the items of a combo box). Changes reach the control at
@@ -120,35 +110,29 @@ public:
     ~TComboBox() override;
     TStrings* Items() { return &items_; }
     const TStrings* Items() const { return &items_; }
-    AnsiString Text() const { return text_; }
+    AnsiString Text() const;
     void SetText(const AnsiString& text);
     // The index of the item equal to the text, or -1.
     int ItemIndex() const;
-    int MaxLength() const { return maxLength_; }
+    int MaxLength() const;
     void SetMaxLength(int bytes);
-    char32_t UnrepresentableChar() const { return unrepresentable_; }
-    bool TextIsRepresentable() const { return unrepresentable_ == 0; }
+    char32_t UnrepresentableChar() const;
+    bool TextIsRepresentable() const { return UnrepresentableChar() == 0; }
     // Kept for the form's description; the list's rows follow the font.
     int ItemHeight() const { return itemHeight_; }
     void SetItemHeight(int h) { itemHeight_ = h; }
 
     TNotifyEvent OnChange;
 
-protected:
-    QWidget* CreateWidget(QWidget* parent) override;
-    void ShowModel() override;
-
 private:
     QComboBox* combo() const;
     void ApplyItems();
-    void ShowText();
+    void ShowText(const class QString& text);
     void UserEdited(const class QString& text);
 
     TStrings items_;
-    AnsiString text_;
-    char32_t unrepresentable_ = 0;
-    int maxLength_ = 0;
     int itemHeight_ = 13;
+    std::u16string accepted_;  // as TEdit's
     vcl_qt::TextGuard* guard_ = nullptr;
 };
 
@@ -159,25 +143,19 @@ private:
 class TButton : public TWinControl {
 public:
     explicit TButton(TWinControl* parent);
-    const AnsiString& Caption() const { return caption_; }
+    AnsiString Caption() const;
     void SetCaption(const AnsiString& caption);
-    bool Default() const { return default_; }
+    bool Default() const;
     void SetDefault(bool v);
     bool Cancel() const { return cancel_; }
     void SetCancel(bool v);
     // What a click does: runs OnClick through the application's handler guard.
     void Click();
 
-protected:
-    QWidget* CreateWidget(QWidget* parent) override;
-    void ShowModel() override;
-
 private:
     QPushButton* button() const;
 
-    AnsiString caption_;
-    bool default_ = false;
-    bool cancel_ = false;
+    bool cancel_ = false;  // Escape is the form's, not Qt's
 };
 
 // A check box. OnClick runs whenever Checked changes, by the user or by code;
@@ -185,21 +163,16 @@ private:
 class TCheckBox : public TWinControl {
 public:
     explicit TCheckBox(TWinControl* parent);
-    const AnsiString& Caption() const { return caption_; }
+    AnsiString Caption() const;
     void SetCaption(const AnsiString& caption);
-    bool Checked() const { return checked_; }
+    bool Checked() const;
     void SetChecked(bool v);
-
-protected:
-    QWidget* CreateWidget(QWidget* parent) override;
-    void ShowModel() override;
 
 private:
     QCheckBox* box() const;
+    // Shows the state without running a handler.
+    void ShowChecked(bool v);
     void UserToggled(bool checked);
-
-    AnsiString caption_;
-    bool checked_ = false;
 };
 
 // A radio button. Selecting it unselects its siblings in the same parent
@@ -209,24 +182,13 @@ private:
 class TRadioButton : public TWinControl {
 public:
     explicit TRadioButton(TWinControl* parent);
-    const AnsiString& Caption() const { return caption_; }
+    AnsiString Caption() const;
     void SetCaption(const AnsiString& caption);
-    bool Checked() const { return checked_; }
+    bool Checked() const;
     void SetChecked(bool v);
-
-protected:
-    QWidget* CreateWidget(QWidget* parent) override;
-    void ShowModel() override;
 
 private:
     QRadioButton* radio() const;
-    // Pushes Checked to the widget without a signal.
-    void ShowChecked();
-    void Select();
-    void UserSelected();
-
-    AnsiString caption_;
-    bool checked_ = false;
 };
 
 // A framed group with a caption; its children's positions are relative to
@@ -234,15 +196,9 @@ private:
 class TGroupBox : public TWinControl {
 public:
     explicit TGroupBox(TWinControl* parent);
-    const AnsiString& Caption() const { return caption_; }
+    AnsiString Caption() const;
     void SetCaption(const AnsiString& caption);
-
-protected:
-    QWidget* CreateWidget(QWidget* parent) override;
-    void ShowModel() override;
 
 private:
     QGroupBox* group() const;
-
-    AnsiString caption_;
 };

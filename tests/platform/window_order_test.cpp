@@ -242,15 +242,17 @@ TEST_F(WindowOrderTest, StaleAndDuplicateWindowSystemReportsAreIgnored) {
     EXPECT_EQ(Take(), Events{});
 }
 
-TEST_F(WindowOrderTest, ARequestThatNeverCameBackLapsesAfterTheGrace) {
+TEST_F(WindowOrderTest, ARequestThatNeverCameBackEndsWhenAnotherProgramTakesOver) {
     StartWithMain();
     order.Show(&list);
     Take();
-    AdvanceMs(WindowOrder::kSystemActivationGraceMs);
-    order.SystemActivated(&main);  // within the grace: stale
+    AdvanceMs(60 * 1000);
+    order.SystemActivated(&main);  // however late: stale
     EXPECT_EQ(Take(), (Events{"raise list"}));
-    AdvanceMs(WindowOrder::kSystemActivationGraceMs + 1);
-    order.SystemActivated(&main);  // long after: the user's
+    // The user went to another program, and from there back to the main
+    // window through the window manager.
+    order.SystemInactive();
+    order.SystemActivated(&main);
     EXPECT_EQ(Take(), (Events{"list-", "main+"}));
 }
 

@@ -20,18 +20,7 @@
 
 namespace ui_test {
 
-void Pump(int ms) {
-    QCoreApplication::processEvents();
-    if (ms > 0) QTest::qWait(ms);
-}
-
-ManualMonotonicClock::ManualMonotonicClock() : nowNs_(std::make_shared<std::int64_t>(MonotonicNs())) {
-    SetMonotonicSource([now = nowNs_] { return *now; });
-}
-
-ManualMonotonicClock::~ManualMonotonicClock() { SetMonotonicSource({}); }
-
-void ManualMonotonicClock::Advance(int ms) { *nowNs_ += static_cast<std::int64_t>(ms) * 1000000; }
+void Pump() { QCoreApplication::processEvents(); }
 
 void Click(TControl* c) {
     QWidget* w = c->Widget();

@@ -40,25 +40,11 @@ void TypeText(TControl* target, const char* utf8);
 void CloseByWindowManager(TForm* f);
 // A user's click on a free spot of the form's client area.
 void ClickToActivate(TForm* f);
-// Lets pending events through; with ms > 0 waits that long while they run.
-void Pump(int ms = 0);
+// Lets pending events through (a test that waits for something waits for
+// it: QTest::qWaitFor).
+void Pump();
 // One timer tick as the event loop delivers it.
 void Tick(TTimer* t);
-
-// While it lives, the monotonic clock the stand-in measures intervals with
-// (activation grace, window placing) stands still where the real one was,
-// and moves only by Advance.
-class ManualMonotonicClock {
-public:
-    ManualMonotonicClock();
-    ~ManualMonotonicClock();
-    ManualMonotonicClock(const ManualMonotonicClock&) = delete;
-    ManualMonotonicClock& operator=(const ManualMonotonicClock&) = delete;
-    void Advance(int ms);
-
-private:
-    std::shared_ptr<std::int64_t> nowNs_;
-};
 
 struct BoxRecord {
     std::string text, caption;  // UTF-8

@@ -2,7 +2,9 @@
 // its two commands through the file dialog, the import's report, and the
 // menu as a screen reader sees and uses it.
 #include <QAbstractItemView>
+#include <QAbstractButton>
 #include <QAccessible>
+#include <QSignalSpy>
 #include <QAction>
 #include <QApplication>
 #include <QFileDialog>
@@ -171,9 +173,13 @@ TEST_F(CalendarMenuTest, TheFileDialogKeepsPressesFromTheForms) {
     bool deleteShown = true;
     ChooseInMenu(watches.get(), items, 0);
     WhenShown<QFileDialog>(watches.get(), [&deleteShown](QFileDialog* dialog) {
+        // Qt presses a button for a screen reader as an animated click, which
+        // arrives from the event loop a moment later.
+        QSignalSpy clicked(static_cast<QAbstractButton*>(Form3->Button6->Widget()), &QAbstractButton::clicked);
         QAccessibleInterface* button = QAccessible::queryAccessibleInterface(Form3->Button6->Widget());
         button->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
-        ui_test::Pump(300);  // Qt presses a button for a screen reader as an animated click
+        if (clicked.count() == 0) clicked.wait(2000);
+        ui_test::Pump();
         deleteShown = Form5->Visible();
         dialog->reject();
     });

@@ -18,9 +18,10 @@ namespace {
 // Where the label's ink ends, in its own pixels, as it is drawn.
 qreal InkEnd(TLabel* label) {
     auto* widget = static_cast<vcl_qt::LabelWidget*>(label->Widget());
-    if (widget->Runs().empty()) return QFontMetricsF(widget->font()).horizontalAdvance(widget->text());
-    const vcl_qt::LabelWidget::Run& last = widget->Runs().back();
-    return last.x + QFontMetricsF(last.font).horizontalAdvance(last.text);
+    const vcl_qt::TextFit& fit = widget->Fit();
+    if (!fit.fitted) return QFontMetricsF(widget->font()).horizontalAdvance(widget->text());
+    const vcl_qt::TextFit::Run& last = fit.runs.back();
+    return last.x + QFontMetricsF(fit.font).horizontalAdvance(last.text);
 }
 
 void CollectLabels(TWinControl* parent, std::vector<TLabel*>& out) {
@@ -45,24 +46,34 @@ TEST_F(EventsTest, ListHeaderTitlesStandOverTheirColumnsWithinTheDesignedWidth) 
     EXPECT_EQ(a11y->text(QAccessible::Name).toStdString(), caption);
 
     auto* widget = static_cast<vcl_qt::LabelWidget*>(header->Widget());
-    const std::vector<vcl_qt::LabelWidget::Run>& runs = widget->Runs();
+    const vcl_qt::TextFit& fit = widget->Fit();
+    const std::vector<vcl_qt::TextFit::Run>& runs = fit.runs;
     ASSERT_EQ(runs.size(), 7u);
     // Each title's ink over its column, in the grid's coordinates.
+    // clang-format off
     const struct {
         const char* text;
         int columnLeft, columnRight;
-    } kTitles[] = {{u8"名", 0, 70},    {u8"称", 0, 70},    {u8"日", 70, 140},     {u8"時", 70, 140},
-                   {u8"時", 140, 210}, {u8"刻", 140, 210}, {u8"Option", 210, 265}};
+    } kTitles[] = {
+        {u8"名",     0,   70},
+        {u8"称",     0,   70},
+        {u8"日",     70,  140},
+        {u8"時",     70,  140},
+        {u8"時",     140, 210},
+        {u8"刻",     140, 210},
+        {u8"Option", 210, 265},
+    };
+    // clang-format on
     const int offset = header->Left() - Form3->StringGrid1->Left();
     for (std::size_t i = 0; i < runs.size(); ++i) {
         SCOPED_TRACE(kTitles[i].text);
         EXPECT_EQ(runs[i].text.toStdString(), kTitles[i].text);
         const qreal left = offset + runs[i].x;
-        const qreal right = left + QFontMetricsF(runs[i].font).horizontalAdvance(runs[i].text);
+        const qreal right = left + QFontMetricsF(fit.font).horizontalAdvance(runs[i].text);
         EXPECT_GE(left, kTitles[i].columnLeft);
         EXPECT_LE(right, kTitles[i].columnRight);
         // Narrowing the blanks was enough: the letters keep their spacing.
-        EXPECT_EQ(runs[i].font.letterSpacing(), 0);
+        EXPECT_EQ(fit.font.letterSpacing(), 0);
     }
     EXPECT_LE(InkEnd(header), 233);
 }
@@ -85,7 +96,7 @@ TEST_F(EventsTest, LabelsWithADesignedWidthKeepTheirInkWithinItAndOthersAreUntou
     CollectLabels(Form1, mainLabels);
     for (TLabel* label : mainLabels) {
         SCOPED_TRACE(Utf8(label->Name()));
-        EXPECT_TRUE(static_cast<vcl_qt::LabelWidget*>(label->Widget())->Runs().empty());
+        EXPECT_FALSE(static_cast<vcl_qt::LabelWidget*>(label->Widget())->Fit().fitted);
     }
 }
 
@@ -94,14 +105,20 @@ TEST_F(EventsTest, GridCellsThatMissTheirColumnNarrowlyShowWholeAndLongNamesAreC
     OpenList();
     auto* view = static_cast<QTableView*>(Form3->StringGrid1->Widget());
     const int padding = view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1;
+    // clang-format off
     const struct {
         int col, row;
         const char* text;
         bool fits;
     } kCells[] = {
-        {1, 0, u8"2024/12/24", true},   {2, 0, u8"09:30:00", true}, {3, 0, u8"Y,60", true},
-        {0, 0, u8"クリスマス会", true}, {3, 1, u8" ,1439", true},   {0, 1, u8"ながいながいなまえのイベント", false},
+        {1, 0, u8"2024/12/24",                   true},
+        {2, 0, u8"09:30:00",                     true},
+        {3, 0, u8"Y,60",                         true},
+        {0, 0, u8"クリスマス会",                 true},
+        {3, 1, u8" ,1439",                       true},
+        {0, 1, u8"ながいながいなまえのイベント", false},
     };
+    // clang-format on
     for (const auto& c : kCells) {
         SCOPED_TRACE(c.text);
         const QModelIndex index = view->model()->index(c.row, c.col);
@@ -163,7 +180,7 @@ TEST_F(EventsTest, LabelsSetCloserOnlyANearMissOfTheirWidth) {
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.name);
         label->SetCaption(c.caption);
-        const bool fitted = !static_cast<vcl_qt::LabelWidget*>(label->Widget())->Runs().empty();
+        const bool fitted = static_cast<vcl_qt::LabelWidget*>(label->Widget())->Fit().fitted;
         EXPECT_EQ(fitted, c.fitted);
         if (c.fitted) {
             EXPECT_EQ(label->Width(), 64);

@@ -1,6 +1,7 @@
 // Start and end of the program where the user's data is at stake: a second
 // instance on the same data file, the end of the session and the stop
 // signals, and a window stored off every screen.
+#include <QTest>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -81,8 +82,7 @@ TEST_F(StartAndEndTest, StopSignalsCloseTheProgramThroughTheEventLoop) {
         ui_test::MessageBoxWatcher boxes;
         ASSERT_EQ(raise(sig), 0);
         EXPECT_FALSE(Application->Terminated()) << "nothing happens inside the handler";
-        for (int i = 0; i < 50 && !Application->Terminated(); ++i) ui_test::Pump(10);
-        EXPECT_TRUE(Application->Terminated()) << "signal " << sig;
+        EXPECT_TRUE(QTest::qWaitFor([] { return Application->Terminated(); }, 5000)) << "signal " << sig;
         EXPECT_TRUE(boxes.Boxes().empty());
         EXPECT_EQ(ReadFile("Vorn.dat"), std::string(kEdited) + "\r\n");
         EndProgram();

@@ -43,11 +43,16 @@ TEST_F(VclTest, RolesAndStatesAreTheRealOnes) {
         TControl* control;
         QAccessible::Role role;
     };
+    // clang-format off
     const Case cases[] = {
-        {"check_box", A->CheckBox1, QAccessible::CheckBox}, {"radio_button", A->RadioButton1, QAccessible::RadioButton},
-        {"button", A->Button1, QAccessible::Button},        {"edit", A->Edit1, QAccessible::EditableText},
-        {"label", A->Label1, QAccessible::StaticText},      {"group", A->GroupBox1, QAccessible::Grouping},
+        {"check_box",    A->CheckBox1,    QAccessible::CheckBox},
+        {"radio_button", A->RadioButton1, QAccessible::RadioButton},
+        {"button",       A->Button1,      QAccessible::Button},
+        {"edit",         A->Edit1,        QAccessible::EditableText},
+        {"label",        A->Label1,       QAccessible::StaticText},
+        {"group",        A->GroupBox1,    QAccessible::Grouping},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         QAccessibleInterface* iface = Accessible(c.control);
@@ -109,7 +114,9 @@ TEST_F(VclTest, ButtonAndEditActionsTakeTheUsersPath) {
     A->Button3->SetEnabled(false);
     Accessible(A->Button3)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
     A->Button3->SetEnabled(true);  // even if enabled again before the moment is over
-    Pump(200);
+    auto* button = static_cast<QAbstractButton*>(A->Button3->Widget());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !button->isDown(); }, 1000));
+    Pump();
     EXPECT_EQ(Take(), Events{});
 
     Act(A->Edit1, QAccessibleActionInterface::setFocusAction());
@@ -138,7 +145,8 @@ TEST_F(VclTest, ShowMessageTakesTheActivationFromADialogAndGivesItBack) {
     int buttons = 0;
     ui_test::MessageBoxWatcher watcher([&](const ui_test::BoxRecord& r) {
         if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) buttons = box->buttons().size();
-        QTest::qWait(120);
+        // The user reads the box while the clock ticks on.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return ticksInBox >= 2; }, 5000));
         return r.answered;
     });
     B->Button3->OnClick = [&](TObject*) {

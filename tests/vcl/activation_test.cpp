@@ -35,7 +35,7 @@ TEST_F(VclTest, ShowAndHideMoveTheActivationInOrder) {
     EXPECT_EQ(Take(), (Events{"A-", "B+"}));
     C->Show();
     EXPECT_EQ(Take(), (Events{"B-", "C+"}));
-    Pump(20);  // the window system's own activations change nothing
+    Pump();  // the window system's own activations change nothing
     EXPECT_EQ(Take(), Events{});
 
     // Hiding the active form gives the activation to the front-most one left.
@@ -45,7 +45,7 @@ TEST_F(VclTest, ShowAndHideMoveTheActivationInOrder) {
     B->Hide();  // not active: nothing runs
     EXPECT_EQ(Take(), (Events{"B-", "A+"}));
     A->Show();  // already active
-    Pump(20);
+    Pump();
     EXPECT_EQ(Take(), Events{});
     EXPECT_TRUE(A->Active());
     EXPECT_EQ(Application->ActiveForm(), A);
@@ -59,7 +59,7 @@ TEST_F(VclTest, LateOrDuplicateWindowSystemActivationsRunNothing) {
     QEvent activateA(QEvent::WindowActivate), activateB(QEvent::WindowActivate);
     QCoreApplication::sendEvent(A->Widget(), &activateA);
     QCoreApplication::sendEvent(B->Widget(), &activateB);
-    Pump(20);
+    Pump();
     QEvent again(QEvent::WindowActivate);
     QCoreApplication::sendEvent(C->Widget(), &again);
     EXPECT_EQ(Take(), (Events{"A-", "B+", "B-", "C+"}));
@@ -71,22 +71,20 @@ TEST_F(VclTest, LateOrDuplicateWindowSystemActivationsRunNothing) {
 TEST_F(VclTest, AClickOnAnotherFormActivatesItBeforeTheClickActs) {
     BuildProgram();
     B->Show();
-    Pump(20);
+    Pump();
     Take();
     ui_test::ClickToActivate(A);
     EXPECT_EQ(Take(), (Events{"B-", "A+"}));
     ui_test::Click(B->Button3);
     EXPECT_EQ(Take(), (Events{"A-", "B+", "B:reset"}));
-    Pump(20);
+    Pump();
     EXPECT_EQ(Take(), Events{});
 }
 
 TEST_F(VclTest, WhatTheUserDoesThroughTheWindowSystemIsTaken) {
-    ui_test::ManualMonotonicClock clock;
     BuildProgram();
     B->Show();
     Pump();
-    clock.Advance(1100);  // long after the requested activation and placing came back
     Take();
     // The user dragged A: the program reads where it now stands.
     A->Widget()->windowHandle()->setFramePosition(QPoint(120, 130));
@@ -112,8 +110,9 @@ TEST_F(VclTest, AMessageBoxTakesTheActivationAndItsLoopKeepsTicking) {
     timer.OnTimer = [&](TObject*) {
         if (QApplication::activeModalWidget()) ++ticksInBox;
     };
-    ui_test::MessageBoxWatcher watcher([](const ui_test::BoxRecord&) {
-        QTest::qWait(150);  // the user reads the box for a while
+    ui_test::MessageBoxWatcher watcher([&](const ui_test::BoxRecord&) {
+        // The user reads the box while the clock ticks on.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return ticksInBox >= 3; }, 5000));
         return IDOK;
     });
     int answer = 0;
@@ -157,7 +156,7 @@ TEST_F(VclTest, ListEditorChainAndAMessageBoxFromTheEditor) {
     EXPECT_TRUE(A->Active());
     EXPECT_FALSE(B->Visible() || C->Visible());
     EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == A->Widget(); }, 1000));
-    Pump(20);
+    Pump();
     EXPECT_EQ(Take(), Events{});
 }
 
@@ -276,6 +275,11 @@ TEST_F(VclTest, TimerTicksRunThroughTheHandlerGuard) {
     EXPECT_EQ(watcher.Boxes().size(), 1u);
     timer.SetEnabled(false);
     const int stopped = ticks;
-    Pump(50);
+    // As long as three more ticks would take.
+    int probes = 0;
+    QTimer probe;
+    QObject::connect(&probe, &QTimer::timeout, [&] { ++probes; });
+    probe.start(10);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return probes >= 3; }, 2000));
     EXPECT_EQ(ticks, stopped);
 }

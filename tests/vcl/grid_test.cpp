@@ -4,7 +4,6 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QHeaderView>
-#include <QSignalSpy>
 #include <QTableView>
 #include <QTest>
 #include <QWheelEvent>
@@ -85,20 +84,6 @@ TEST_F(GridTest, CellsAreAddressedColumnFirstAndShownAsWritten) {
     EXPECT_EQ(View()->rowHeight(0), 19);
     EXPECT_EQ(View()->columnWidth(0), 71);
     EXPECT_EQ(View()->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
-}
-
-TEST_F(GridTest, ManyWrittenRowsReachTheScreenAsOneChange) {
-    QSignalSpy changes(View()->model(), &QAbstractItemModel::dataChanged);
-    // As a sort does: many exchanges of rows, one handler.
-    for (int pass = 0; pass < 50; ++pass)
-        for (int row = 0; row < 512; ++row) grid->SetCell(0, row, AnsiString(std::to_string(row * pass)));
-    EXPECT_EQ(changes.count(), 0);  // nothing yet while the handler runs
-    EXPECT_EQ(grid->Cells(0, 511), AnsiString(std::to_string(511 * 49)));
-    Pump();
-    ASSERT_EQ(changes.count(), 1);
-    EXPECT_EQ(changes[0][0].toModelIndex().row(), 0);
-    EXPECT_EQ(changes[0][1].toModelIndex().row(), 511);
-    EXPECT_EQ(Shown(0, 511), QString::number(511 * 49));
 }
 
 TEST_F(GridTest, ClicksSelectWholeRowsAndRunOnClickEveryTime) {
@@ -205,9 +190,19 @@ TEST_F(GridTest, KeysMoveTheSelectionAfterTheFormHasSeenThem) {
         int row;
     };
     // 157 pixels of rows 19 high: eight rows to a page.
-    const Step steps[] = {{Qt::Key_Down, 1},     {Qt::Key_Down, 2},  {Qt::Key_Up, 1},
-                          {Qt::Key_PageDown, 9}, {Qt::Key_End, 511}, {Qt::Key_Down, 511},
-                          {Qt::Key_PageUp, 503}, {Qt::Key_Home, 0},  {Qt::Key_Up, 0}};
+    // clang-format off
+    const Step steps[] = {
+        {Qt::Key_Down,     1},
+        {Qt::Key_Down,     2},
+        {Qt::Key_Up,       1},
+        {Qt::Key_PageDown, 9},
+        {Qt::Key_End,      511},
+        {Qt::Key_Down,     511},
+        {Qt::Key_PageUp,   503},
+        {Qt::Key_Home,     0},
+        {Qt::Key_Up,       0},
+    };
+    // clang-format on
     for (const Step& s : steps) {
         const int before = grid->Row();
         ui_test::PressKey(grid, s.key);

@@ -1,6 +1,6 @@
-// How controls are built and fire their events: overrides in place from the
-// first moment, one way to fire a handler, setters that leave Qt alone when
-// nothing changes, and errors that escape the whole program.
+// How controls are built and fire their events: each on its parent from the
+// moment it is made, one way to fire a handler, and errors that escape the
+// whole program.
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -20,69 +20,60 @@ using Events = std::vector<std::string>;
 
 namespace {
 
-// A control written outside the stand-in, as new controls are: it keeps a
-// fixed height whatever it is given, and counts the font changes it sees.
+// A control written outside the stand-in, as new controls are: its widget
+// made in its constructor, and a fixed height whatever it is given.
 class TFixedStrip : public TWinControl {
 public:
-    explicit TFixedStrip(TWinControl* parent) : TWinControl(parent) { FinishCreate(); }
+    explicit TFixedStrip(TWinControl* parent) : TWinControl(parent) {
+        Attach(new QWidget(parent->ClientWidget()));
+        SetHeight(7);
+    }
+    void SetHeight(int) override { TWinControl::SetHeight(7); }
     int metricsSeen = 0;
 
 protected:
-    QWidget* CreateWidget(QWidget* parent) override { return new QWidget(parent); }
-    void ApplyGeometry() override {
-        height_ = 7;
-        TControl::ApplyGeometry();
-    }
     void TextMetricsChanged() override { ++metricsSeen; }
 };
 
-// A concrete control refined further: its override must take part too.
-class TCountingLabel : public TLabel {
-public:
-    explicit TCountingLabel(TWinControl* parent) : TLabel(parent) { FinishCreate(); }
-    int metricsSeen = 0;
-
-protected:
-    void TextMetricsChanged() override {
-        ++metricsSeen;
-        TLabel::TextMetricsChanged();
+// Every control draws itself on its parent's client area from the moment
+// it is made, its window shown or not.
+void ExpectTreeBuilt(const TControl* c, const std::string& where) {
+    ASSERT_NE(c->Widget(), nullptr) << where << "/" << c->Name().str();
+    if (c->Parent()) {
+        EXPECT_EQ(c->Widget()->parentWidget(), c->Parent()->ClientWidget()) << where << "/" << c->Name().str();
     }
-};
-
-void ExpectTreeCreated(const TControl* c, const std::string& where) {
-    EXPECT_TRUE(c->Created()) << where << "/" << c->Name().str();
     if (auto* container = dynamic_cast<const TWinControl*>(c)) {
-        for (const TControl* child : container->Controls()) ExpectTreeCreated(child, where);
+        for (const TControl* child : container->Controls()) ExpectTreeBuilt(child, where);
     }
 }
 
 }  // namespace
 
-TEST_F(VclTest, ASubclassOverrideShapesTheControlFromItsConstruction) {
+TEST_F(VclTest, AControlWrittenOutsideTheStandInKeepsItsOwnRules) {
     BuildProgram();
     auto* strip = new TFixedStrip(A);
     EXPECT_EQ(strip->Height(), 7);
-    EXPECT_EQ(strip->Widget()->height(), 7);
-    EXPECT_EQ(strip->metricsSeen, 1);  // the font it was created with
     strip->SetBounds(0, 0, 50, 30);
     EXPECT_EQ(strip->Widget()->height(), 7);
-
-    auto* label = new TCountingLabel(A);
-    EXPECT_GE(label->metricsSeen, 1);
-    EXPECT_GT(label->Height(), 0);  // sized to its font although it has no text
+    EXPECT_EQ(strip->Width(), 50);
+    TFont bold;
+    bold.Bold = true;
+    strip->SetFont(bold);
+    EXPECT_EQ(strip->metricsSeen, 1);
+    EXPECT_TRUE(strip->Widget()->font().bold());
 }
 
-TEST_F(VclTest, EveryControlOfTheFixtureIsFullyCreated) {
-    BuildProgram();
+TEST_F(VclTest, EveryControlOfTheFixtureIsBuiltOnItsParent) {
+    BuildProgram(false);
     for (const TForm* f : {static_cast<TForm*>(A), static_cast<TForm*>(B), static_cast<TForm*>(C)})
-        ExpectTreeCreated(f, f->Name().str());
+        ExpectTreeBuilt(f, f->Name().str());
 }
 
-TEST_F(ProgramTest, EveryControlOfTheProgramIsFullyCreated) {
+TEST_F(ProgramTest, EveryControlOfTheProgramIsBuiltOnItsParent) {
     StartProgram();
     for (const TForm* f : {static_cast<TForm*>(Form1), static_cast<TForm*>(Form2), static_cast<TForm*>(Form3),
                            static_cast<TForm*>(Form4), static_cast<TForm*>(Form5)})
-        ExpectTreeCreated(f, f->Name().str());
+        ExpectTreeBuilt(f, f->Name().str());
 }
 
 TEST_F(VclTest, FireRunsACopyGuardedOrDirectly) {
@@ -113,44 +104,6 @@ TEST_F(VclTest, FireRunsACopyGuardedOrDirectly) {
     Word key = VK_RETURN;
     Fire(keys, FireMode::Guarded, A, key, TShiftState{0});
     EXPECT_EQ(key, 0);
-}
-
-// Each row reads what Qt shows of a control's caption, overwrites it behind
-// the model's back, and sets the caption the model already has: Qt must keep
-// the overwritten text, having not been touched.
-struct CaptionCase {
-    const char* name;
-    std::function<void(TestForm*)> setSame;
-    std::function<QString(TestForm*)> shown;
-    std::function<void(TestForm*)> tamper;
-};
-
-TEST_F(VclTest, SettingTheSameCaptionLeavesQtAlone) {
-    BuildProgram();
-    const CaptionCase cases[] = {
-        {"label", [](TestForm* f) { f->Label1->SetCaption(f->Label1->Caption()); },
-         [](TestForm* f) { return static_cast<QLabel*>(f->Label1->Widget())->text(); },
-         [](TestForm* f) { static_cast<QLabel*>(f->Label1->Widget())->setText("x"); }},
-        {"button", [](TestForm* f) { f->Button3->SetCaption(f->Button3->Caption()); },
-         [](TestForm* f) { return static_cast<QPushButton*>(f->Button3->Widget())->text(); },
-         [](TestForm* f) { static_cast<QPushButton*>(f->Button3->Widget())->setText("x"); }},
-        {"check_box", [](TestForm* f) { f->CheckBox1->SetCaption(f->CheckBox1->Caption()); },
-         [](TestForm* f) { return static_cast<QCheckBox*>(f->CheckBox1->Widget())->text(); },
-         [](TestForm* f) { static_cast<QCheckBox*>(f->CheckBox1->Widget())->setText("x"); }},
-        {"radio_button", [](TestForm* f) { f->RadioButton1->SetCaption(f->RadioButton1->Caption()); },
-         [](TestForm* f) { return static_cast<QRadioButton*>(f->RadioButton1->Widget())->text(); },
-         [](TestForm* f) { static_cast<QRadioButton*>(f->RadioButton1->Widget())->setText("x"); }},
-        {"group_box", [](TestForm* f) { f->GroupBox1->SetCaption(f->GroupBox1->Caption()); },
-         [](TestForm* f) { return static_cast<QGroupBox*>(f->GroupBox1->Widget())->title(); },
-         [](TestForm* f) { static_cast<QGroupBox*>(f->GroupBox1->Widget())->setTitle("x"); }},
-        {"form", [](TestForm* f) { f->SetCaption(f->Caption()); },
-         [](TestForm* f) { return f->Widget()->windowTitle(); }, [](TestForm* f) { f->Widget()->setWindowTitle("x"); }},
-    };
-    for (const CaptionCase& c : cases) {
-        c.tamper(A);
-        c.setSame(A);
-        EXPECT_EQ(c.shown(A), QStringLiteral("x")) << c.name;
-    }
 }
 
 TEST_F(VclTest, AnEscapedErrorIsLoggedShownAndFailsTheExitStatus) {

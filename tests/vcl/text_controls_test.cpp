@@ -237,4 +237,45 @@ TEST_F(TextControlsTest, ScreenReadersEditTheComboBoxTextOnTheUsersPath) {
     EXPECT_EQ(Take(), (Events{"combo b"}));
 }
 
+// IPAPGothic's digits are wider than the face the boxes were laid out for:
+// a text that misses its box narrowly is set a little closer together so
+// that all of it shows, on a window on screen or not yet shown alike.
+struct EditFitCase {
+    const char* name;
+    const char* text;
+    int width;
+    bool closer;  // drawn closer together than the face sets it
+};
+
+// clang-format off
+const EditFitCase kEditFitCases[] = {
+    {"fits",            "2001/12/31",                              145, false},
+    {"misses_narrowly", "2001/12/31 23:59:59",                     100, true},
+    {"far_too_long",    "2001/12/31 23:59:59 2001/12/31 23:59:59", 100, true},
+};
+// clang-format on
+
+class EditFitTest : public VclTest, public testing::WithParamInterface<EditFitCase> {};
+
+TEST_P(EditFitTest, ABoxSetsATextThatMissesItsWidthCloser) {
+    BuildProgram();
+    const EditFitCase& c = GetParam();
+    for (TForm* f : {static_cast<TForm*>(A), static_cast<TForm*>(B)}) {  // shown, hidden
+        auto* box = new TEdit(f);
+        box->SetBounds(8, 170, c.width, 20);
+        box->SetText(c.text);
+        const QFont font = box->Widget()->font();
+        const qreal spacing = font.letterSpacing() == 0 ? 100 : font.letterSpacing();  // 0: as the face sets it
+        if (c.closer) {
+            EXPECT_GE(spacing, 80);
+            EXPECT_LT(spacing, 100);
+        } else {
+            EXPECT_EQ(spacing, 100);
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, EditFitTest, testing::ValuesIn(kEditFitCases),
+                         [](const auto& i) { return std::string(i.param.name); });
+
 }  // namespace
