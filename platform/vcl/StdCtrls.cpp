@@ -10,13 +10,17 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QEvent>
+#include <QFontMetrics>
 #include <QFontMetricsF>
 #include <QGroupBox>
+#include <QHelpEvent>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QStyle>
+#include <QToolTip>
 #include <QtMath>
 
 #include <algorithm>
@@ -45,10 +49,26 @@ void LabelWidget::SetFit(TextFit fit) {
     update();
 }
 
+bool LabelWidget::Cut() const { return !fit_.fitted && sizeHint().width() > width(); }
+
+QString LabelWidget::ShownText() const {
+    if (!Cut()) return text();
+    // Only the start can show: a name of millions of characters is not laid
+    // out whole for a few hundred pixels (no character is narrower than a
+    // quarter of a pixel).
+    const int room = contentsRect().width();
+    return QFontMetrics(font()).elidedText(text().left(4 * room + 1), Qt::ElideRight, room);
+}
+
 void LabelWidget::paintEvent(QPaintEvent* event) {
-    if (!fit_.fitted) return QLabel::paintEvent(event);
+    if (!fit_.fitted && !Cut()) return QLabel::paintEvent(event);
     QPainter painter(this);
     const QRect area = contentsRect();
+    if (!fit_.fitted) {
+        style()->drawItemText(&painter, area, QStyle::visualAlignment(layoutDirection(), alignment()), palette(),
+                              isEnabled(), ShownText(), foregroundRole());
+        return;
+    }
     painter.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, foregroundRole()));
     painter.setFont(fit_.font);
     const QFontMetricsF metrics(fit_.font);
@@ -57,13 +77,33 @@ void LabelWidget::paintEvent(QPaintEvent* event) {
     for (const TextFit::Run& run : fit_.runs) painter.drawText(QPointF(area.left() + run.x, baseline), run.text);
 }
 
+bool LabelWidget::event(QEvent* event) {
+    // A cut caption shows whole in its tooltip, whether or not the form
+    // shows hints: it is the text itself.
+    if (event->type() == QEvent::ToolTip && Cut()) {
+        const QString tip = toolTip().isEmpty() ? text() : text() + u'\n' + toolTip();
+        QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(), tip, this);
+        return true;
+    }
+    return QLabel::event(event);
+}
+
 }  // namespace vcl_qt
 
 TLabel::TLabel(TWinControl* parent) : TControl(parent) {
     auto* label = new LabelWidget(parent->ClientWidget());
     label->setTextFormat(Qt::PlainText);
     Attach(label);
-    TextMetricsChanged();
+    // Under the parent's windowed controls, made before it or after, and
+    // over its panels (backdrops): a caption never covers a control or takes
+    // its clicks.
+    for (QObject* sibling : label->parentWidget()->children()) {
+        auto* widget = qobject_cast<QWidget*>(sibling);
+        if (!widget || qobject_cast<QLabel*>(widget) || dynamic_cast<PanelWidget*>(widget)) continue;
+        label->stackUnder(widget);
+        break;
+    }
+    Fit();
 }
 
 LabelWidget* TLabel::label() const { return static_cast<LabelWidget*>(widget_); }
@@ -74,36 +114,64 @@ void TLabel::SetCaption(const AnsiString& caption) {
     const QString text = ToQt(caption);
     if (text == label()->text()) return;
     label()->setText(text);
-    TextMetricsChanged();
+    Fit();
 }
 
 void TLabel::SetAutoSize(bool v) {
     if (v == autoSize_) return;
     autoSize_ = v;
-    TextMetricsChanged();
+    Fit();
 }
 
 void TLabel::SetWidth(int v) {
     // The layout's width is the room the caption is drawn in.
     designedWidth_ = v;
     TControl::SetWidth(v);
-    TextMetricsChanged();
+    Fit();
 }
 
-void TLabel::TextMetricsChanged() {
+int TLabel::RoomOnItsLine(int height) const {
+    const int left = Left();
+    const int middle = Top() + height / 2;
+    int right = parent_->ClientWidth() > 0 ? parent_->ClientWidth() : QWIDGETSIZE_MAX;
+    for (const TControl* c : parent_->Controls()) {
+        if (c == this || !c->Visible() || c->Left() <= left) continue;
+        if (middle >= c->Top() && middle < c->Top() + c->Height()) right = std::min(right, c->Left());
+    }
+    return std::max(0, right - left);
+}
+
+void TLabel::Fit() {
+    LabelWidget* const label = this->label();
     // Qt's own measure of the caption, which it keeps until the text or the
     // font changes.
-    const QSize size = label()->sizeHint();
-    // Only a caption wider than its room is fitted.
-    const int room = autoSize_ ? designedWidth_ : Width();
-    TextFit fit = room > 0 && size.width() > room ? FitText(label()->font(), label()->text(), room, true) : TextFit{};
-    const bool fitted = fit.fitted;
-    label()->SetFit(std::move(fit));
-    if (!autoSize_) return;
+    const QSize size = label->sizeHint();
+    int width = size.width();
+    TextFit fit;
     // A caption that misses the layout's width narrowly at our font keeps
     // that width and is set closer, so that it does not run under the
     // controls beside it; one far too long grows the label as usual.
-    widget_->resize(fitted ? designedWidth_ : size.width(), size.height());
+    const int designed = autoSize_ ? designedWidth_ : Width();
+    if (designed > 0 && size.width() > designed) {
+        fit = FitText(label->font(), label->text(), designed, true);
+        if (fit.fitted) width = designed;
+    }
+    if (!autoSize_) {
+        label->SetFit(std::move(fit));
+        return;
+    }
+    // The same for the room on its line; past that room it is cut. A caption
+    // more than a quarter past it is no near miss, and is not measured again
+    // (it may be a name of millions of characters).
+    const int room = RoomOnItsLine(size.height());
+    if (!fit.fitted && width > room && size.width() * 4 <= room * 5) {
+        fit = FitText(label->font(), label->text(), room, true);
+        if (fit.fitted) width = room;
+    }
+    label->SetFit(std::move(fit));
+    const int height = Height();
+    widget_->resize(std::min(width, room), size.height());
+    if (size.height() != height) Placed();
 }
 
 // ---- Typed text ---------------------------------------------------------------

@@ -151,7 +151,10 @@ TEST_F(EventsTest, GridCellsThatMissTheirColumnNarrowlyShowWholeAndLongNamesAreC
 // any auto-sized label is, whole, and a shorter one takes its own width.
 TEST_F(EventsTest, LabelsSetCloserOnlyANearMissOfTheirWidth) {
     StartWith({});
-    auto* label = new TLabel(Form3);
+    // Alone on a panel wide enough: nothing else ends its room.
+    auto* panel = new TPanel(Form3);
+    panel->SetBounds(0, 0, 200, 20);
+    auto* label = new TLabel(panel);
     label->SetBounds(0, 0, 64, 12);
     const struct {
         const char* name;
