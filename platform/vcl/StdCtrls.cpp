@@ -17,11 +17,15 @@
 #include <QHelpEvent>
 #include <QLineEdit>
 #include <QPainter>
+#include <QProxyStyle>
 #include <QPushButton>
+#include <QRegion>
 #include <QSignalBlocker>
 #include <QStyle>
+#include <QStyleOptionGroupBox>
 #include <QToolTip>
 #include <QtMath>
+#include <qdrawutil.h>
 
 #include <algorithm>
 
@@ -36,6 +40,52 @@ namespace {
 // Where the text of an edit box starts inside it: QLineEdit keeps 2 pixels
 // inside its frame.
 int EditTextLeft() { return QApplication::style()->pixelMetric(QStyle::PM_DefaultFrameWidth) + 2; }
+
+// The application's style, as check boxes, radio buttons and group boxes
+// are drawn in the layouts: a box 13 pixels high (the usual height of a
+// check box there) shows its whole mark, at every scale, and a group box's
+// caption stands on the top line of its frame.
+class BoxStyle : public QProxyStyle {
+public:
+    int pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const override {
+        const int size = QProxyStyle::pixelMetric(metric, option, widget);
+        switch (metric) {
+        case PM_IndicatorWidth:
+        case PM_IndicatorHeight:
+        case PM_ExclusiveIndicatorWidth:
+        case PM_ExclusiveIndicatorHeight:
+            // Square, and no higher than the box.
+            return widget && widget->height() > 0 ? std::min(size, widget->height()) : size;
+        default: return size;
+        }
+    }
+
+    void drawComplexControl(ComplexControl control, const QStyleOptionComplex* option, QPainter* painter,
+                            const QWidget* widget) const override {
+        const auto* box = qstyleoption_cast<const QStyleOptionGroupBox*>(option);
+        if (control != CC_GroupBox || !box) return QProxyStyle::drawComplexControl(control, option, painter, widget);
+        // Where the library's group box sets its caption; the caption's own
+        // blanks (" 表示項目 ") are the gap in the line.
+        constexpr int kCaptionLeft = 8;
+        const QRect caption(box->rect.left() + kCaptionLeft, box->rect.top(),
+                            box->fontMetrics.horizontalAdvance(box->text), box->fontMetrics.height());
+        QRect frame = box->rect;
+        if (!box->text.isEmpty()) frame.setTop(caption.center().y());
+        painter->save();
+        painter->setClipRegion(QRegion(box->rect).subtracted(caption));
+        // An etched line: a shadow with a light line inside it.
+        qDrawShadeRect(painter, frame, box->palette, true, 1, 0);
+        painter->restore();
+        drawItemText(painter, caption, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextHideMnemonic, box->palette,
+                     box->state & State_Enabled, box->text, QPalette::WindowText);
+    }
+};
+
+// One for every box, never destroyed: a widget may outlive the application.
+QStyle* Boxes() {
+    static QStyle* const style = new BoxStyle;
+    return style;
+}
 
 }  // namespace
 
@@ -305,6 +355,7 @@ void TButton::Click() { Fire(OnClick, FireMode::Guarded, this); }
 
 TCheckBox::TCheckBox(TWinControl* parent) : TWinControl(parent) {
     auto* box = new QCheckBox(parent->ClientWidget());
+    box->setStyle(Boxes());
     // A click, Space, and an assistive tool's Press or Toggle all end in
     // toggled (Toggle emits no clicked); code's own changes are blocked.
     QObject::connect(box, &QCheckBox::toggled, [this](bool checked) { UserToggled(checked); });
@@ -348,6 +399,7 @@ void TCheckBox::SetChecked(bool v) {
 
 TRadioButton::TRadioButton(TWinControl* parent) : TWinControl(parent) {
     auto* radio = new RadioWidget(parent->ClientWidget());
+    radio->setStyle(Boxes());
     // Qt's exclusion among the siblings (same parent) is the library's, and
     // only an exclusive button tells screen readers it is a radio button.
     radio->setAutoExclusive(true);
@@ -392,7 +444,12 @@ void TRadioButton::SetChecked(bool v) {
 
 // ---- TGroupBox --------------------------------------------------------------
 
-TGroupBox::TGroupBox(TWinControl* parent) : TWinControl(parent) { Attach(new QGroupBox(parent->ClientWidget())); }
+TGroupBox::TGroupBox(TWinControl* parent) : TWinControl(parent) {
+    auto* group = new QGroupBox(parent->ClientWidget());
+    // Its own only: the boxes in it take the style when they are made.
+    group->setStyle(Boxes());
+    Attach(group);
+}
 
 QGroupBox* TGroupBox::group() const { return static_cast<QGroupBox*>(widget_); }
 
