@@ -191,6 +191,13 @@ int TLabel::RoomOnItsLine(int height) const {
     return std::max(0, right - left);
 }
 
+void TLabel::NeighbourPlaced() {
+    // Only a caption its room ends, or would end now, changes.
+    if (!autoSize_) return;
+    const bool ended = label()->Cut() || (label()->Fit().fitted && Width() != designedWidth_);
+    if (ended || Width() > RoomOnItsLine(Height())) Fit();
+}
+
 void TLabel::Fit() {
     LabelWidget* const label = this->label();
     // Qt's own measure of the caption, which it keeps until the text or the

@@ -44,7 +44,7 @@ public:
 protected:
     void TextMetricsChanged() override { Fit(); }
     void ParentClientResized() override { Fit(); }
-    void NeighbourPlaced() override { Fit(); }
+    void NeighbourPlaced() override;
 
 private:
     // The widget as what it is (each control has one such accessor).

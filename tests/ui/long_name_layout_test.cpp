@@ -124,6 +124,24 @@ TEST_P(LongNameLayoutTest, ANameThatFitsIsDrawnWholeAtItsOwnWidth) {
     }
 }
 
+// The user switches the display while the long name shows: the phrase's
+// room follows 設 定 to its place and back.
+TEST_P(LongNameLayoutTest, ThePhraseEndsAtTheButtonsWhereverTheDisplayPutsThem) {
+    StartWithName(kLongName);
+    const bool compact = GetParam().dispMode == 0;
+    for (bool toCompact : {!compact, compact}) {
+        SCOPED_TRACE(toCompact ? "to the compact line" : "to the seven lines");
+        ui_test::Click(Form1->Button1);
+        ui_test::Click(toCompact ? Form4->RadioButton2 : Form4->RadioButton1);
+        ui_test::Click(Form4->Button1);  // 決 定
+        ASSERT_TRUE(Form1->Active());
+        ui_test::Tick(Form1->Timer1);
+        const TControl* next = toCompact ? Form1->Button1 : Form1->Button2;
+        EXPECT_EQ(Form1->Label3->Widget()->geometry().right() + 1, next->Left());
+        EXPECT_TRUE(Widget(Form1->Label3)->Cut());
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Displays, LongNameLayoutTest, testing::ValuesIn(kDisplays),
                          [](const auto& i) { return std::string(i.param.name); });
 
