@@ -148,11 +148,20 @@ int TControl::Width() const { return widget_->width(); }
 int TControl::Height() const { return widget_->height(); }
 
 void TControl::SetLeft(int v) {
-    if (v != Left()) widget_->move(v, Top());
+    if (v == Left()) return;
+    widget_->move(v, Top());
+    Placed();
 }
 
 void TControl::SetTop(int v) {
-    if (v != Top()) widget_->move(Left(), v);
+    if (v == Top()) return;
+    widget_->move(Left(), v);
+    Placed();
+}
+
+void TControl::Placed() {
+    if (!parent_) return;
+    for (TControl* c : parent_->controls_) c->NeighbourPlaced();
 }
 
 void TControl::SetWidth(int v) {
@@ -167,6 +176,7 @@ void TControl::SetHeight(int v) {
     if (v == Height()) return;
     widget_->resize(Width(), v);
     if (auto* self = dynamic_cast<TWinControl*>(this)) self->RealignChildren();
+    Placed();
 }
 
 void TControl::SetBounds(int left, int top, int width, int height) {
@@ -180,7 +190,9 @@ void TControl::SetBounds(int left, int top, int width, int height) {
 bool TControl::Visible() const { return !widget_->isHidden(); }
 
 void TControl::SetVisible(bool v) {
-    if (v != Visible()) widget_->setVisible(v);
+    if (v == Visible()) return;
+    widget_->setVisible(v);
+    Placed();
 }
 
 // Enabled in itself, whatever its parent is.

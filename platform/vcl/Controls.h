@@ -181,6 +181,11 @@ protected:
     virtual void TextMetricsChanged() {}
     // The parent's client area changed size (aligned controls follow it).
     virtual void ParentClientResized() {}
+    // A control of the same parent (this one included) moved, changed its
+    // height, or was shown or hidden: a label's room may have changed.
+    virtual void NeighbourPlaced() {}
+    // Tells every control of the parent that this one was placed anew.
+    void Placed();
     // The user's input reached the widget other than by a mouse press (an
     // assistive tool's action, a key): activates the form as a click would.
     // False when no click could reach the control there.

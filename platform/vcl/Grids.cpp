@@ -5,6 +5,7 @@
 #include <QAbstractTableModel>
 #include <QApplication>
 #include <QHash>
+#include <QHelpEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -12,6 +13,7 @@
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyledItemDelegate>
+#include <QToolTip>
 #include <QTableView>
 #include <QShowEvent>
 #include <QWheelEvent>
@@ -88,8 +90,10 @@ CellText FitCellText(const QFont& font, const QString& text, int cellWidth, int 
 
 // Draws the cells. IPAPGothic's digits are wider than those of the face the
 // columns were designed for, so a date would lose its last digits to the
-// ellipsis; a text that misses its cell narrowly is set closer instead.
-// Only texts wider than their cell cost more than the usual drawing.
+// ellipsis; a text that misses its cell narrowly is set closer instead. The
+// cell's room is the part of it in view: the last column runs on under the
+// scroll bar. Only texts wider than their room cost more than the usual
+// drawing; one cut with "…" shows whole in the cell's tooltip.
 class CellDelegate : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
@@ -99,10 +103,14 @@ public:
         initStyleOption(&opt, index);
         QStyle* const style = opt.widget ? opt.widget->style() : QApplication::style();
         const int padding = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, opt.widget) + 1;
+        opt.rect = InView(opt.rect, opt.widget);
         const CellText cell = FitCellText(opt.font, opt.text, opt.rect.width(), padding);
         // As it is, or too long to fit at all: the usual drawing (elided).
-        if (!cell.fits || (cell.padding == padding && cell.font.letterSpacing() == 0))
-            return QStyledItemDelegate::paint(painter, option, index);
+        if (!cell.fits || (cell.padding == padding && cell.font.letterSpacing() == 0)) {
+            QStyleOptionViewItem inView = option;
+            inView.rect = opt.rect;
+            return QStyledItemDelegate::paint(painter, inView, index);
+        }
         const QString text = opt.text;
         opt.text.clear();
         style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, opt.widget);
@@ -115,6 +123,33 @@ public:
         painter->setFont(cell.font);
         painter->drawText(opt.rect.adjusted(cell.padding, 0, -cell.padding, 0), Qt::AlignLeft | Qt::AlignVCenter, text);
         painter->restore();
+    }
+
+    bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
+                   const QModelIndex& index) override {
+        if (event->type() == QEvent::ToolTip && index.isValid()) {
+            QStyleOptionViewItem opt = option;
+            initStyleOption(&opt, index);
+            const int padding = view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1;
+            if (!FitCellText(opt.font, opt.text, InView(opt.rect, view).width(), padding).fits) {
+                // Above the grid's own hint, which the other cells show.
+                const QString hint = view->toolTip();
+                QToolTip::showText(event->globalPos(), hint.isEmpty() ? opt.text : opt.text + u'\n' + hint,
+                                   view->viewport(), opt.rect);
+                return true;
+            }
+        }
+        return QStyledItemDelegate::helpEvent(event, view, option, index);
+    }
+
+private:
+    // The part of a cell the view's viewport shows.
+    static QRect InView(const QRect& cell, const QWidget* view) {
+        const auto* items = qobject_cast<const QAbstractItemView*>(view);
+        if (!items) return cell;
+        QRect shown = cell;
+        shown.setRight(std::min(cell.right(), items->viewport()->width() - 1));
+        return shown;
     }
 };
 

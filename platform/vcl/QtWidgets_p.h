@@ -96,7 +96,8 @@ struct TextFit {
 };
 TextFit FitText(const QFont& font, const QString& text, qreal room, bool narrowBlanks);
 
-// A label that draws a fitted caption as its runs of ink; its text (and its
+// A label that draws a fitted caption as its runs of ink, and one narrower
+// than its caption cut with "…" (whole in its tooltip); its text (and its
 // accessible name) stay the caption.
 class LabelWidget : public QLabel {
 public:
@@ -104,8 +105,13 @@ public:
     // A fit that is not fitted: the caption is drawn as Qt sets it.
     void SetFit(TextFit fit);
     const TextFit& Fit() const { return fit_; }
+    // Narrower than its caption, which is not fitted either: drawn cut.
+    bool Cut() const;
+    // The caption as drawn (when not fitted): whole, or cut with "…".
+    QString ShownText() const;
 
 protected:
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:

@@ -10,14 +10,22 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QEvent>
+#include <QFontMetrics>
 #include <QFontMetricsF>
 #include <QGroupBox>
+#include <QHelpEvent>
 #include <QLineEdit>
 #include <QPainter>
+#include <QProxyStyle>
 #include <QPushButton>
+#include <QRegion>
 #include <QSignalBlocker>
 #include <QStyle>
+#include <QStyleOptionGroupBox>
+#include <QToolTip>
 #include <QtMath>
+#include <qdrawutil.h>
 
 #include <algorithm>
 
@@ -33,6 +41,52 @@ namespace {
 // inside its frame.
 int EditTextLeft() { return QApplication::style()->pixelMetric(QStyle::PM_DefaultFrameWidth) + 2; }
 
+// The application's style, as check boxes, radio buttons and group boxes
+// are drawn in the layouts: a box 13 pixels high (the usual height of a
+// check box there) shows its whole mark, at every scale, and a group box's
+// caption stands on the top line of its frame.
+class BoxStyle : public QProxyStyle {
+public:
+    int pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const override {
+        const int size = QProxyStyle::pixelMetric(metric, option, widget);
+        switch (metric) {
+        case PM_IndicatorWidth:
+        case PM_IndicatorHeight:
+        case PM_ExclusiveIndicatorWidth:
+        case PM_ExclusiveIndicatorHeight:
+            // Square, and no higher than the box.
+            return widget && widget->height() > 0 ? std::min(size, widget->height()) : size;
+        default: return size;
+        }
+    }
+
+    void drawComplexControl(ComplexControl control, const QStyleOptionComplex* option, QPainter* painter,
+                            const QWidget* widget) const override {
+        const auto* box = qstyleoption_cast<const QStyleOptionGroupBox*>(option);
+        if (control != CC_GroupBox || !box) return QProxyStyle::drawComplexControl(control, option, painter, widget);
+        // Where the library's group box sets its caption; the caption's own
+        // blanks (" 表示項目 ") are the gap in the line.
+        constexpr int kCaptionLeft = 8;
+        const QRect caption(box->rect.left() + kCaptionLeft, box->rect.top(),
+                            box->fontMetrics.horizontalAdvance(box->text), box->fontMetrics.height());
+        QRect frame = box->rect;
+        if (!box->text.isEmpty()) frame.setTop(caption.center().y());
+        painter->save();
+        painter->setClipRegion(QRegion(box->rect).subtracted(caption));
+        // An etched line: a shadow with a light line inside it.
+        qDrawShadeRect(painter, frame, box->palette, true, 1, 0);
+        painter->restore();
+        drawItemText(painter, caption, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextHideMnemonic, box->palette,
+                     box->state & State_Enabled, box->text, QPalette::WindowText);
+    }
+};
+
+// One for every box, never destroyed: a widget may outlive the application.
+QStyle* Boxes() {
+    static QStyle* const style = new BoxStyle;
+    return style;
+}
+
 }  // namespace
 
 // ---- TLabel -----------------------------------------------------------------
@@ -45,10 +99,26 @@ void LabelWidget::SetFit(TextFit fit) {
     update();
 }
 
+bool LabelWidget::Cut() const { return !fit_.fitted && sizeHint().width() > width(); }
+
+QString LabelWidget::ShownText() const {
+    if (!Cut()) return text();
+    // Only the start can show: a name of millions of characters is not laid
+    // out whole for a few hundred pixels (no character is narrower than a
+    // quarter of a pixel).
+    const int room = contentsRect().width();
+    return QFontMetrics(font()).elidedText(text().left(4 * room + 1), Qt::ElideRight, room);
+}
+
 void LabelWidget::paintEvent(QPaintEvent* event) {
-    if (!fit_.fitted) return QLabel::paintEvent(event);
+    if (!fit_.fitted && !Cut()) return QLabel::paintEvent(event);
     QPainter painter(this);
     const QRect area = contentsRect();
+    if (!fit_.fitted) {
+        style()->drawItemText(&painter, area, QStyle::visualAlignment(layoutDirection(), alignment()), palette(),
+                              isEnabled(), ShownText(), foregroundRole());
+        return;
+    }
     painter.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, foregroundRole()));
     painter.setFont(fit_.font);
     const QFontMetricsF metrics(fit_.font);
@@ -57,13 +127,33 @@ void LabelWidget::paintEvent(QPaintEvent* event) {
     for (const TextFit::Run& run : fit_.runs) painter.drawText(QPointF(area.left() + run.x, baseline), run.text);
 }
 
+bool LabelWidget::event(QEvent* event) {
+    // A cut caption shows whole in its tooltip, whether or not the form
+    // shows hints: it is the text itself.
+    if (event->type() == QEvent::ToolTip && Cut()) {
+        const QString tip = toolTip().isEmpty() ? text() : text() + u'\n' + toolTip();
+        QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(), tip, this);
+        return true;
+    }
+    return QLabel::event(event);
+}
+
 }  // namespace vcl_qt
 
 TLabel::TLabel(TWinControl* parent) : TControl(parent) {
     auto* label = new LabelWidget(parent->ClientWidget());
     label->setTextFormat(Qt::PlainText);
     Attach(label);
-    TextMetricsChanged();
+    // Under the parent's windowed controls, made before it or after, and
+    // over its panels (backdrops): a caption never covers a control or takes
+    // its clicks.
+    for (QObject* sibling : label->parentWidget()->children()) {
+        auto* widget = qobject_cast<QWidget*>(sibling);
+        if (!widget || qobject_cast<QLabel*>(widget) || dynamic_cast<PanelWidget*>(widget)) continue;
+        label->stackUnder(widget);
+        break;
+    }
+    Fit();
 }
 
 LabelWidget* TLabel::label() const { return static_cast<LabelWidget*>(widget_); }
@@ -74,36 +164,71 @@ void TLabel::SetCaption(const AnsiString& caption) {
     const QString text = ToQt(caption);
     if (text == label()->text()) return;
     label()->setText(text);
-    TextMetricsChanged();
+    Fit();
 }
 
 void TLabel::SetAutoSize(bool v) {
     if (v == autoSize_) return;
     autoSize_ = v;
-    TextMetricsChanged();
+    Fit();
 }
 
 void TLabel::SetWidth(int v) {
     // The layout's width is the room the caption is drawn in.
     designedWidth_ = v;
     TControl::SetWidth(v);
-    TextMetricsChanged();
+    Fit();
 }
 
-void TLabel::TextMetricsChanged() {
+int TLabel::RoomOnItsLine(int height) const {
+    const int left = Left();
+    const int middle = Top() + height / 2;
+    int right = parent_->ClientWidth() > 0 ? parent_->ClientWidth() : QWIDGETSIZE_MAX;
+    for (const TControl* c : parent_->Controls()) {
+        if (c == this || !c->Visible() || c->Left() <= left) continue;
+        if (middle >= c->Top() && middle < c->Top() + c->Height()) right = std::min(right, c->Left());
+    }
+    return std::max(0, right - left);
+}
+
+void TLabel::NeighbourPlaced() {
+    // Only a caption its room ends, or would end now, changes.
+    if (!autoSize_) return;
+    const bool ended = label()->Cut() || (label()->Fit().fitted && Width() != designedWidth_);
+    if (ended || Width() > RoomOnItsLine(Height())) Fit();
+}
+
+void TLabel::Fit() {
+    LabelWidget* const label = this->label();
     // Qt's own measure of the caption, which it keeps until the text or the
     // font changes.
-    const QSize size = label()->sizeHint();
-    // Only a caption wider than its room is fitted.
-    const int room = autoSize_ ? designedWidth_ : Width();
-    TextFit fit = room > 0 && size.width() > room ? FitText(label()->font(), label()->text(), room, true) : TextFit{};
-    const bool fitted = fit.fitted;
-    label()->SetFit(std::move(fit));
-    if (!autoSize_) return;
+    const QSize size = label->sizeHint();
+    int width = size.width();
+    TextFit fit;
     // A caption that misses the layout's width narrowly at our font keeps
     // that width and is set closer, so that it does not run under the
     // controls beside it; one far too long grows the label as usual.
-    widget_->resize(fitted ? designedWidth_ : size.width(), size.height());
+    const int designed = autoSize_ ? designedWidth_ : Width();
+    if (designed > 0 && size.width() > designed) {
+        fit = FitText(label->font(), label->text(), designed, true);
+        if (fit.fitted) width = designed;
+    }
+    if (!autoSize_) {
+        label->SetFit(std::move(fit));
+        return;
+    }
+    // The same for the room on its line; past that room it is cut. A caption
+    // more than a quarter past it is no near miss, and is not measured again
+    // (it may be a name of millions of characters).
+    const int room = RoomOnItsLine(size.height());
+    if (!fit.fitted && width > room && size.width() * 4 <= room * 5) {
+        fit = FitText(label->font(), label->text(), room, true);
+        if (fit.fitted) width = room;
+    }
+    label->SetFit(std::move(fit));
+    const int height = Height();
+    widget_->resize(std::min(width, room), size.height());
+    if (size.height() != height) Placed();
 }
 
 // ---- Typed text ---------------------------------------------------------------
@@ -237,6 +362,7 @@ void TButton::Click() { Fire(OnClick, FireMode::Guarded, this); }
 
 TCheckBox::TCheckBox(TWinControl* parent) : TWinControl(parent) {
     auto* box = new QCheckBox(parent->ClientWidget());
+    box->setStyle(Boxes());
     // A click, Space, and an assistive tool's Press or Toggle all end in
     // toggled (Toggle emits no clicked); code's own changes are blocked.
     QObject::connect(box, &QCheckBox::toggled, [this](bool checked) { UserToggled(checked); });
@@ -280,6 +406,7 @@ void TCheckBox::SetChecked(bool v) {
 
 TRadioButton::TRadioButton(TWinControl* parent) : TWinControl(parent) {
     auto* radio = new RadioWidget(parent->ClientWidget());
+    radio->setStyle(Boxes());
     // Qt's exclusion among the siblings (same parent) is the library's, and
     // only an exclusive button tells screen readers it is a radio button.
     radio->setAutoExclusive(true);
@@ -324,7 +451,12 @@ void TRadioButton::SetChecked(bool v) {
 
 // ---- TGroupBox --------------------------------------------------------------
 
-TGroupBox::TGroupBox(TWinControl* parent) : TWinControl(parent) { Attach(new QGroupBox(parent->ClientWidget())); }
+TGroupBox::TGroupBox(TWinControl* parent) : TWinControl(parent) {
+    auto* group = new QGroupBox(parent->ClientWidget());
+    // Its own only: the boxes in it take the style when they are made.
+    group->setStyle(Boxes());
+    Attach(group);
+}
 
 QGroupBox* TGroupBox::group() const { return static_cast<QGroupBox*>(widget_); }
 

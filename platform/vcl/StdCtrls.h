@@ -21,6 +21,13 @@ class TextGuard;
 
 // A text label; with AutoSize (the default) it sizes itself to its caption.
 // Its accessible name is its caption.
+//
+// A label never covers another control: it stands under the windowed
+// controls of its parent (which keep their clicks), and an auto-sized one
+// ends where its room ends, at the next control on its line or at the
+// parent's edge. A caption that misses that room narrowly is set closer;
+// a longer one is drawn cut with "…", and its tooltip shows it whole. The
+// caption itself, which the program and screen readers read, never changes.
 class TLabel : public TControl {
 public:
     explicit TLabel(TWinControl* parent);
@@ -30,15 +37,23 @@ public:
     void SetAutoSize(bool v);
     // A width given by the layout is kept as the room for the caption: one
     // that misses it narrowly at our font is drawn closer together to fit it
-    // (the caption itself is unchanged); one far too long is drawn as usual.
+    // (the caption itself is unchanged); one far too long is drawn as usual,
+    // up to the room on its line.
     void SetWidth(int v) override;
 
 protected:
-    void TextMetricsChanged() override;
+    void TextMetricsChanged() override { Fit(); }
+    void ParentClientResized() override { Fit(); }
+    void NeighbourPlaced() override;
 
 private:
     // The widget as what it is (each control has one such accessor).
     vcl_qt::LabelWidget* label() const;
+    // Sizes and sets the caption for the room it has.
+    void Fit();
+    // From the left edge to the next visible control whose extent holds the
+    // middle line of a caption `height` high, or to the parent's edge.
+    int RoomOnItsLine(int height) const;
 
     bool autoSize_ = true;
     int designedWidth_ = 0;  // 0: none given

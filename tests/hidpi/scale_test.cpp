@@ -13,17 +13,22 @@
 #include <QDir>
 #include <QFile>
 #include <QFontMetricsF>
+#include <QGroupBox>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPixmap>
 #include <QProcess>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
+#include <QStyleOptionButton>
 #include <QTextStream>
 
 #include <cstdlib>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "platform/Encoding.h"
 #include "tests/ui/ProgramFixture.h"
@@ -89,6 +94,10 @@ protected:
                              style->pixelMetric(QStyle::PM_RadioButtonLabelSpacing, nullptr, button);
                 m.text = button->text();
                 m.textFits = TextWidth(button, m.text) + chrome <= button->width();
+                if (!qobject_cast<QPushButton*>(w)) ExpectWholeMark(button);
+            } else if (auto* group = qobject_cast<QGroupBox*>(w)) {
+                m.text = group->title();
+                ExpectCaptionOnTheTopLine(group);
             } else if (auto* label = qobject_cast<QLabel*>(w)) {
                 m.text = label->text();
                 m.textFits = TextWidth(label, m.text) <= label->width() + 0.01;
@@ -116,6 +125,59 @@ protected:
     }
 
     static QString ToQt(const AnsiString& s) { return QString::fromStdString(Cp932ToUtf8(s.str())); }
+
+    // A pixel of a drawn line or of ink, not of a face or the window.
+    static bool Drawn(QRgb pixel, int darkerThan) { return qGray(pixel) < darkerThan; }
+    // The rows of `image` within `columns` that are mostly drawn.
+    static std::vector<int> LineRows(const QImage& image, int left, int right, int darkerThan) {
+        std::vector<int> rows;
+        for (int y = 0; y < image.height(); ++y) {
+            int drawn = 0;
+            for (int x = left; x <= right; ++x) drawn += Drawn(image.pixel(x, y), darkerThan) ? 1 : 0;
+            if (drawn * 10 >= (right - left + 1) * 7) rows.push_back(y);
+        }
+        return rows;
+    }
+
+    // The square of a check box (the circle of a radio button) lies inside
+    // the box, and its top and bottom lines are drawn on the device.
+    static void ExpectWholeMark(QAbstractButton* button) {
+        SCOPED_TRACE(button->text().toStdString());
+        QStyleOptionButton option;
+        option.initFrom(button);
+        const bool check = qobject_cast<QCheckBox*>(button) != nullptr;
+        const QRect mark = button->style()->subElementRect(
+            check ? QStyle::SE_CheckBoxIndicator : QStyle::SE_RadioButtonIndicator, &option, button);
+        EXPECT_TRUE(button->rect().contains(mark)) << mark.y() << " " << mark.height() << " in " << button->height();
+        if (!check) return;
+        const qreal dpr = button->devicePixelRatioF();
+        const QImage image = button->grab().toImage();
+        const int left = qRound(mark.left() * dpr), right = qRound((mark.right() + 1) * dpr) - 1;
+        // The square's sides are a line; its inside is the base colour.
+        const std::vector<int> rows = LineRows(image, left, right, 215);
+        ASSERT_FALSE(rows.empty()) << "no line across the mark";
+        EXPECT_LE(rows.front(), qRound(mark.top() * dpr) + qRound(2 * dpr)) << "top line missing";
+        EXPECT_GE(rows.back(), qRound((mark.bottom() + 1) * dpr) - 1 - qRound(2 * dpr)) << "bottom line missing";
+        EXPECT_LT(rows.back(), image.height());
+    }
+
+    // The frame's top line passes through the caption's ink.
+    static void ExpectCaptionOnTheTopLine(QGroupBox* group) {
+        const QImage image = group->grab().toImage();
+        const std::vector<int> lines = LineRows(image, 0, image.width() - 1, 215);
+        ASSERT_FALSE(lines.empty()) << "no frame line";
+        int inkTop = -1, inkBottom = -1;
+        const int captionRight = qRound((8 + TextWidth(group, group->title())) * group->devicePixelRatioF());
+        for (int y = 0; y < image.height() / 2; ++y)
+            for (int x = 0; x < std::min(captionRight, image.width()); ++x)
+                if (Drawn(image.pixel(x, y), 100)) {
+                    if (inkTop < 0) inkTop = y;
+                    inkBottom = y;
+                }
+        ASSERT_GE(inkTop, 0) << "no caption";
+        EXPECT_GT(lines.front(), inkTop);
+        EXPECT_LT(lines.front(), inkBottom);
+    }
 };
 
 // Runs in the two child processes only.

@@ -2,11 +2,15 @@
 // are wider than the faces the layout was drawn with, yet dates show whole
 // in their 70-pixel column and the header's titles stand over their columns.
 #include <QAccessible>
+#include <QApplication>
 #include <QFontMetricsF>
+#include <QHelpEvent>
 #include <QImage>
 #include <QPainter>
+#include <QScrollBar>
 #include <QStyle>
 #include <QTableView>
+#include <QToolTip>
 
 #include "platform/vcl/QtWidgets_p.h"
 #include "tests/ui/EventsFixture.h"
@@ -166,7 +170,10 @@ TEST_F(EventsTest, GridCellsThatMissTheirColumnNarrowlyShowWholeAndLongNamesAreC
 // any auto-sized label is, whole, and a shorter one takes its own width.
 TEST_F(EventsTest, LabelsSetCloserOnlyANearMissOfTheirWidth) {
     StartWith({});
-    auto* label = new TLabel(Form3);
+    // Alone on a panel wide enough: nothing else ends its room.
+    auto* panel = new TPanel(Form3);
+    panel->SetBounds(0, 0, 200, 20);
+    auto* label = new TLabel(panel);
     label->SetBounds(0, 0, 64, 12);
     const struct {
         const char* name;
@@ -188,4 +195,58 @@ TEST_F(EventsTest, LabelsSetCloserOnlyANearMissOfTheirWidth) {
         // Whole within the label (its auto-size rounds each advance).
         EXPECT_LE(InkEnd(label), label->Width() + 1);
     }
+}
+
+// With more entries than the grid shows, the scroll bar stands over the end
+// of the Option column: its texts are set against the part in view and show
+// whole there, and a name cut with "…" shows whole in the cell's tooltip.
+TEST_F(EventsTest, TheLastColumnShowsWholeBesideTheScrollBarAndACutNameInItsTooltip) {
+    const std::string longName = u8"ながいながいなまえのイベントです";
+    std::vector<std::string> lines = {"2024/12/24,09:30:00,Xmas,Y,60", "2024/12/24,09:30:00,Yule,Y,1440",
+                                      "2030/01/01,00:00:00," + ui_test::Ansi(longName.c_str()).str() + ", ,4320"};
+    for (const std::string& line : Entries(10)) lines.push_back(line);
+    StartWith(lines);
+    OpenList();
+    auto* view = static_cast<QTableView*>(Form3->StringGrid1->Widget());
+    ASSERT_TRUE(view->verticalScrollBar()->isVisible());
+    const int padding = view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1;
+    for (const char* text : {"Y,1440", " ,4320"}) {
+        SCOPED_TRACE(text);
+        const int row = text[0] == 'Y' ? 1 : 2;  // rows not selected
+        const QModelIndex index = view->model()->index(row, 3);
+        ASSERT_EQ(index.data().toString().toStdString(), text);
+        const QRect cell = view->visualRect(index);
+        QRect inView = cell;
+        inView.setRight(view->viewport()->width() - 1);
+        ASSERT_LT(inView.width(), cell.width());
+        const vcl_qt::CellText set = vcl_qt::FitCellText(view->font(), text, inView.width(), padding);
+        ASSERT_TRUE(set.fits);
+        EXPECT_LE(QFontMetricsF(set.font).horizontalAdvance(text), inView.width() - 2 * set.padding);
+
+        // What the user sees there: the whole text, set so.
+        const QImage seen = view->viewport()->grab(inView).toImage().convertToFormat(QImage::Format_RGB32);
+        QImage expected(inView.size(), QImage::Format_RGB32);
+        expected.fill(view->palette().color(QPalette::Active, QPalette::Base));
+        {
+            QPainter p(&expected);
+            p.setPen(view->palette().color(QPalette::Active, QPalette::Text));
+            p.setFont(set.font);
+            p.drawText(QRect(QPoint(0, 0), inView.size()).adjusted(set.padding, 0, -set.padding, 0),
+                       Qt::AlignLeft | Qt::AlignVCenter, text);
+        }
+        EXPECT_TRUE(seen == expected);
+    }
+
+    const auto tooltipAt = [view](int row, int col) {
+        const QPoint at = view->visualRect(view->model()->index(row, col)).center();
+        QHelpEvent help(QEvent::ToolTip, at, view->viewport()->mapToGlobal(at));
+        QApplication::sendEvent(view->viewport(), &help);
+        return QToolTip::text().toStdString();
+    };
+    // "Xmas" shows whole: the grid's hint, as anywhere on it.
+    const std::string hint = Utf8(Form3->StringGrid1->Hint());
+    ASSERT_FALSE(hint.empty());
+    EXPECT_EQ(tooltipAt(0, 0), hint);
+    EXPECT_EQ(tooltipAt(2, 0), longName + "\n" + hint);
+    QToolTip::hideText();
 }

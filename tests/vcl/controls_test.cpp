@@ -110,6 +110,24 @@ TEST_F(VclTest, KeyPreviewSeesKeysFirstAndCanSwallowThem) {
     EXPECT_EQ(Take(), Events{});
 }
 
+// A caption never covers a control: a label made after a button, running
+// over its upper edge (its line passes above the button, so its room does
+// not end there), lies under the button, which takes a click there.
+TEST_F(VclTest, AButtonUnderALabelMadeAfterItStillTakesItsClicks) {
+    BuildProgram();
+    auto* label = new TLabel(A);
+    label->SetFont(TFont{"ＭＳ Ｐゴシック", -13, true});
+    label->SetBounds(0, 150, 0, 0);
+    label->SetCaption(ui_test::Ansi(u8"ボタンの上端にかかる長い見出しの文字列"));
+    const QRect overlap = label->Widget()->geometry() & A->Button1->Widget()->geometry();
+    ASSERT_FALSE(overlap.isEmpty());
+    const QPoint at = overlap.center();
+    QWidget* const hit = A->Widget()->childAt(at);
+    ASSERT_EQ(hit, A->Button1->Widget());
+    QTest::mouseClick(hit, Qt::LeftButton, Qt::NoModifier, hit->mapFrom(A->Widget(), at));
+    EXPECT_EQ(Take(), (Events{"A:ok"}));
+}
+
 TEST_F(VclTest, OuterSizeIsClientSizePlusTheFrameAllowance) {
     BuildProgram();
     auto* bar = new TStatusBar(A);
