@@ -79,6 +79,9 @@ TForm1::TForm1(TComponent* Owner) : TForm(Owner) {
     Edit2->SetBounds(192, 20, 145, 20);
     Edit2->SetEnabled(false);
     Edit2->SetTabOrder(1);
+    // Screen readers read each date box by the label above it.
+    Label1->SetFocusControl(Edit1);
+    Label2->SetFocusControl(Edit2);
 
     Timer1 = new TTimer();
     Timer1->SetInterval(1000);

@@ -191,6 +191,10 @@ public:
 
     QString text(QAccessible::Text t) const override {
         if (t == QAccessible::Value) return QString::number(UpDown()->CurrentValue());
+        // Named by the box it steps.
+        TEdit* box = UpDown()->Associate();
+        if (t == QAccessible::Name && widget()->accessibleName().isEmpty() && box)
+            return box->Widget()->accessibleName();
         return QAccessibleWidget::text(t);
     }
 

@@ -70,9 +70,9 @@ private:
 // code writes it into the box too, as does associating a box. The up-down
 // keeps its own Left/Top/Width/Height (it does not move to the box).
 //
-// Screen readers see a spin box bound to its box (its controller), with the
-// Increase and Decrease actions of the arrows and a value that, when set,
-// takes the path of typing the number into the box.
+// Screen readers see a spin box named as its box is and bound to it (its
+// controller), with the Increase and Decrease actions of the arrows and a
+// value that, when set, takes the path of typing the number into the box.
 class TUpDown : public TWinControl {
 public:
     explicit TUpDown(TWinControl* parent);

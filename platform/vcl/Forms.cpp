@@ -9,6 +9,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QMoveEvent>
@@ -124,7 +126,34 @@ public:
 
 namespace vcl_qt {
 
-FormWindow::FormWindow(TForm* form) : QWidget(nullptr), form_(form) {}
+namespace {
+
+// What screen readers announce a window as: a dialog box for the dialog
+// border, a frame (an application window) for every other. Qt would call a
+// plain top-level widget a filler.
+class FormAccessible : public QAccessibleWidget {
+public:
+    explicit FormAccessible(FormWindow* w) : QAccessibleWidget(w) {}
+    QAccessible::Role role() const override {
+        const TForm* form = static_cast<FormWindow*>(widget())->form();
+        return form && form->BorderStyle() == bsDialog ? QAccessible::Dialog : QAccessible::Window;
+    }
+};
+
+QAccessibleInterface* FormAccessibleFactory(const QString&, QObject* object) {
+    if (auto* w = dynamic_cast<FormWindow*>(object)) return new FormAccessible(w);
+    return nullptr;
+}
+
+}  // namespace
+
+FormWindow::FormWindow(TForm* form) : QWidget(nullptr), form_(form) {
+    static const bool factoryInstalled = [] {
+        QAccessible::installFactory(FormAccessibleFactory);
+        return true;
+    }();
+    (void)factoryInstalled;
+}
 
 namespace {
 

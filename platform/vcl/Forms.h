@@ -38,6 +38,9 @@ constexpr int kFrameHeightAllowance = 27;
 //
 // Closing (the window manager's close, Alt+F4, Close()): the main form asks
 // OnCloseQuery and, if allowed, ends the program; another form hides.
+//
+// Screen readers see a form with the dialog border as a dialog, any other as
+// a frame.
 class TForm : public TWinControl, public OrderedWindow {
 public:
     explicit TForm(TComponent* owner);

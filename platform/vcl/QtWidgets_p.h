@@ -9,6 +9,7 @@
 #include <QFont>
 #include <QFrame>
 #include <QLabel>
+#include <QPointer>
 #include <QRadioButton>
 #include <QString>
 #include <QValidator>
@@ -91,12 +92,18 @@ public:
     // A fit that is not fitted: the caption is drawn as Qt sets it.
     void SetFit(TextFit fit);
     const TextFit& Fit() const { return fit_; }
+    // The widget this label names for screen readers (null: none).
+    QWidget* Names() const { return named_; }
+    void SetNames(QWidget* widget);
+    // The caption changed: the named widget's name follows it.
+    void NameIt();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
     TextFit fit_;
+    QPointer<QWidget> named_;
 };
 
 // How a grid cell's text is drawn: its font (letter spacing included) and

@@ -45,6 +45,26 @@ void LabelWidget::SetFit(TextFit fit) {
     update();
 }
 
+void LabelWidget::SetNames(QWidget* widget) {
+    if (widget == named_) return;
+    if (named_) {
+        named_->setAccessibleName(QString());
+        setBuddy(nullptr);
+    }
+    named_ = widget;
+    NameIt();
+}
+
+void LabelWidget::NameIt() {
+    if (!named_) return;
+    // Qt takes an '&' in a buddy's caption for a shortcut mark and hides it:
+    // such a caption names the widget without being its buddy.
+    setBuddy(text().contains(QLatin1Char('&')) ? nullptr : named_.data());
+    QString name = text().trimmed();
+    if (name.endsWith(QChar(0xFF1A)) || name.endsWith(QLatin1Char(':'))) name.chop(1);
+    named_->setAccessibleName(name.trimmed());
+}
+
 void LabelWidget::paintEvent(QPaintEvent* event) {
     if (!fit_.fitted) return QLabel::paintEvent(event);
     QPainter painter(this);
@@ -74,8 +94,13 @@ void TLabel::SetCaption(const AnsiString& caption) {
     const QString text = ToQt(caption);
     if (text == label()->text()) return;
     label()->setText(text);
+    label()->NameIt();
     TextMetricsChanged();
 }
+
+TWinControl* TLabel::FocusControl() const { return dynamic_cast<TWinControl*>(TControl::FromWidget(label()->Names())); }
+
+void TLabel::SetFocusControl(TWinControl* control) { label()->SetNames(control ? control->Widget() : nullptr); }
 
 void TLabel::SetAutoSize(bool v) {
     if (v == autoSize_) return;

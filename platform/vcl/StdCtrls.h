@@ -32,6 +32,12 @@ public:
     // that misses it narrowly at our font is drawn closer together to fit it
     // (the caption itself is unchanged); one far too long is drawn as usual.
     void SetWidth(int v) override;
+    // The control the label stands for. Screen readers read the control by
+    // the label's caption (without a closing colon), whatever the caption
+    // becomes, and find the label as the control's label. An '&' in the
+    // caption is shown as it is (it never marks a shortcut).
+    TWinControl* FocusControl() const;
+    void SetFocusControl(TWinControl* control);
 
 protected:
     void TextMetricsChanged() override;
