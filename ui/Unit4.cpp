@@ -15,7 +15,6 @@ TCheckBox* MakeBox(TWinControl* parent, const char* name, int left, int top, int
     box->SetName(name);
     box->SetBounds(left, top, width, height);
     box->SetCaption(caption);
-    box->SetTabStop(false);
     return box;
 }
 
@@ -95,6 +94,8 @@ TForm4::TForm4(TComponent* Owner) : TForm(Owner) {
     CheckBox9->SetHint("新規データを一番上に登録します");
     CheckBox8 = MakeBox(GroupBox1, "CheckBox8", 152, 92, 105, 17, "設定を保存する");
     CheckBox8->SetHint("表示項目・表示位置を保存します");
+    // Tab reaches the two option boxes as they stand, top first.
+    CheckBox8->SetTabOrder(CheckBox9->TabOrder());
 
     OnActivate = [this](TObject* s) { FormActivate(s); };
     OnKeyDown = [this](TObject* s, Word& key, TShiftState shift) { FormKeyDown(s, key, shift); };

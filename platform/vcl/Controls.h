@@ -225,7 +225,11 @@ protected:
     explicit TWinControl(TComponent* owner);
     void AddChild(TControl* c);
     void RemoveChild(TControl* c);
-    void ApplyTabOrder();
+    // The widgets of this control's windowed controls in tab order, each
+    // container's own after it.
+    void CollectTabChain(std::vector<QWidget*>& chain) const;
+    // The last widget Tab reaches within this control (itself when empty).
+    QWidget* LastInTabChain() const;
     // Called when the client size changes, to lay out bottom-aligned children.
     void RealignChildren();
     // Tooltips follow the form's ShowHint: re-applied to the whole tree.

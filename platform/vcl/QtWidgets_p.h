@@ -52,6 +52,8 @@ void UnregisterWidget(QWidget* widget);
 
 // A radio button whose selection the model decides: a click on a selected
 // button leaves it selected; exclusivity among siblings is the model's.
+// Each keeps its own tab stop: Qt would leave only the focused button of an
+// exclusive group one.
 class RadioWidget : public QRadioButton {
 public:
     using QRadioButton::QRadioButton;
@@ -60,6 +62,7 @@ protected:
     void nextCheckState() override {
         if (!isChecked()) setChecked(true);
     }
+    void focusInEvent(QFocusEvent* event) override;
 };
 
 // Characters whose width depends on their neighbours (joined or reordered

@@ -303,6 +303,18 @@ void TCheckBox::SetChecked(bool v) {
 
 // ---- TRadioButton -----------------------------------------------------------
 
+namespace vcl_qt {
+
+void RadioWidget::focusInEvent(QFocusEvent* event) {
+    std::vector<std::pair<QWidget*, Qt::FocusPolicy>> policies;
+    for (QObject* sibling : parent()->children())
+        if (auto* radio = dynamic_cast<RadioWidget*>(sibling)) policies.emplace_back(radio, radio->focusPolicy());
+    QRadioButton::focusInEvent(event);
+    for (const auto& [radio, policy] : policies) radio->setFocusPolicy(policy);
+}
+
+}  // namespace vcl_qt
+
 TRadioButton::TRadioButton(TWinControl* parent) : TWinControl(parent) {
     auto* radio = new RadioWidget(parent->ClientWidget());
     // Qt's exclusion among the siblings (same parent) is the library's, and
