@@ -119,7 +119,16 @@ protected:
     }
 
     void keyPressEvent(QKeyEvent* event) override {
-        const bool plain = !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier));
+        const Qt::KeyboardModifiers mods =
+            event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier);
+        const bool plain = mods == Qt::NoModifier;
+        // F4 and Alt+Down drop the calendar down, as they do a combo box's list.
+        if (calendarPopup() &&
+            ((plain && event->key() == Qt::Key_F4) || (mods == Qt::AltModifier && event->key() == Qt::Key_Down))) {
+            event->accept();
+            OpenCalendar();
+            return;
+        }
         if (plain && (event->key() == Qt::Key_Left || event->key() == Qt::Key_Right)) {
             const int at = currentSectionIndex() + (event->key() == Qt::Key_Right ? 1 : -1);
             SelectField(std::clamp(at, 0, sectionCount() - 1));
@@ -130,6 +139,18 @@ protected:
     }
 
 private:
+    // Qt drops the calendar only for a press on the arrow: the keys press it.
+    void OpenCalendar() {
+        QStyleOptionComboBox box;
+        box.initFrom(this);
+        box.editable = true;
+        box.subControls = QStyle::SC_All;
+        const QPoint at = style()->subControlRect(QStyle::CC_ComboBox, &box, QStyle::SC_ComboBoxArrow, this).center();
+        QMouseEvent press(QEvent::MouseButtonPress, QPointF(at), QPointF(mapToGlobal(at)), Qt::LeftButton,
+                          Qt::LeftButton, Qt::NoModifier);
+        QDateTimeEdit::mousePressEvent(&press);
+    }
+
     void SelectField(int index) {
         setCurrentSectionIndex(index);
         setSelectedSection(currentSection());

@@ -24,7 +24,9 @@ enum TDateTimeKind { dtkDate, dtkTime };
 // dtkDate shows the regional long date format with a drop-down calendar;
 // dtkTime shows hours, minutes and seconds. Tab into the picker selects its
 // first field; Left and Right move between fields; Up and Down step the
-// selected field; digits typed replace it. Tab leaves the picker. Years
+// selected field; digits typed replace it. Tab leaves the picker. F4 and
+// Alt+Down drop the date kind's calendar, in which the arrows move the day,
+// Enter takes it and Escape closes it. Years
 // 1601..9999. OnChange runs when the user (or an assistive tool) changes the
 // value, never when code sets it.
 //
