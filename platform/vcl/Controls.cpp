@@ -315,6 +315,7 @@ void TWinControl::SetFocus() {
     // In a window that is not active Qt keeps it as the window's focus, given
     // when the window becomes active.
     widget_->setFocus(Qt::OtherFocusReason);
+    FocusGiven();
 }
 
 void TWinControl::RealignChildren() {

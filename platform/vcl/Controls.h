@@ -210,6 +210,8 @@ public:
     bool TabStop() const;
     void SetTabStop(bool v);
     bool Focused() const;
+    // The program gives the control the focus (in a window that is not
+    // active, it gets it when the window becomes active).
     void SetFocus();
 
     const std::vector<TControl*>& Controls() const { return controls_; }
@@ -223,6 +225,8 @@ public:
 protected:
     explicit TWinControl(TWinControl* parent);
     explicit TWinControl(TComponent* owner);
+    // The program gave the control the focus.
+    virtual void FocusGiven() {}
     void AddChild(TControl* c);
     void RemoveChild(TControl* c);
     // The widgets of this control's windowed controls in tab order, each

@@ -206,6 +206,9 @@ void TEdit::SetText(const AnsiString& text) {
 
 void TEdit::TextMetricsChanged() { FitText(); }
 
+// Qt selects the text itself when the focus comes by Tab.
+void TEdit::FocusGiven() { edit()->selectAll(); }
+
 // IPAPGothic's digits are wider than those of the face it stands in for, so
 // a date that fills a box there would lose its last digits here: it is set
 // a little closer together instead, so that all of it shows.

@@ -57,6 +57,10 @@ private:
 // MaxLength (0: no limit) counts CP932 bytes: typing, pasting or an
 // assistive tool's text that would make the text longer is refused whole
 // (the box keeps its text). Code may set a longer text.
+//
+// A box that takes the focus from the keyboard (Tab, Shift+Tab) or from the
+// program (SetFocus, the form's ActiveControl) selects its whole text, so
+// that typing replaces it; a click puts the cursor where it is.
 class TEdit : public TWinControl {
 public:
     explicit TEdit(TWinControl* parent);
@@ -73,6 +77,7 @@ public:
 
 protected:
     void TextMetricsChanged() override;
+    void FocusGiven() override;
 
 private:
     QLineEdit* edit() const;
