@@ -68,8 +68,10 @@ private:
 // number in the box. A click on the upper arrow, or Up in the box, takes the
 // number the box holds (Position when the box holds no integer), adds
 // Increment, holds the result to Min..Max (no wrapping) and writes it into
-// the box and Position; the lower arrow and Down subtract. Setting Position by
-// code writes it into the box too, as does associating a box. The up-down
+// the box and Position; the lower arrow and Down subtract. An arrow held
+// down repeats its step, as the platform's spin boxes do, while the pointer
+// stays on it. Setting Position by code writes it into the box too, as does
+// associating a box. The up-down
 // keeps its own Left/Top/Width/Height (it does not move to the box).
 //
 // Screen readers see a spin box named as its box is and bound to it (its
