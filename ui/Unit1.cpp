@@ -10,7 +10,6 @@
 #include "platform/IniFiles.h"
 #include "platform/SysUtils.h"
 #include "platform/WinApi.h"
-#include "platform/vcl/Screens.h"
 #include "ui/Unit3.h"
 #include "ui/Unit4.h"
 
@@ -142,7 +141,6 @@ void TForm1::FormCreate(TObject* /*Sender*/) {
     dispModeBackup = kAllUnitLines;
     passCount = 0;
     ReadSettings(*this);
-    KeepTitleBarReachable();
     dataChanged = 0;
     const bool opened = LoadEvents(*this);
     if (!dataFileError.IsEmpty())
@@ -161,16 +159,6 @@ void TForm1::FormCreate(TObject* /*Sender*/) {
         ShowDefaultEvent();
     }
     ApplySortRule();
-}
-
-void TForm1::KeepTitleBarReachable() {
-    // A stored position off every screen (a screen since removed, a hand
-    // edit) would leave no title bar to drag. The file keeps its value until
-    // the settings are saved again.
-    const TRect frame{Left(), Top(), Left() + Width(), Top() + Height()};
-    const TRect placed = ReachableFrame(frame, ScreenWorkAreas(), kFrameHeightAllowance);
-    if (placed.left != frame.left) SetLeft(placed.left);
-    if (placed.top != frame.top) SetTop(placed.top);
 }
 
 void TForm1::ShowDefaultEvent() {

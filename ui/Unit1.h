@@ -61,7 +61,6 @@ public:
 
 private:
     void ShowDefaultEvent();
-    void KeepTitleBarReachable();
     void ApplySortRule();
     void ShowUnitLines();
 

@@ -25,6 +25,7 @@
 #include "platform/Timer.h"
 #include "platform/vcl/KeyRouting_p.h"
 #include "platform/vcl/QtWidgets_p.h"
+#include "platform/vcl/Screens.h"
 
 TApplication* Application = nullptr;
 
@@ -252,12 +253,22 @@ void TForm::SetHeight(int v) { SetClientHeight(v - FrameHeight()); }
 void TForm::SetLeft(int v) {
     left_ = v;
     positioned_ = true;
-    window_->PlaceFrame(QPoint(left_, top_));
+    Place();
 }
 
 void TForm::SetTop(int v) {
     top_ = v;
     positioned_ = true;
+    Place();
+}
+
+void TForm::Place() {
+    // Whole on the work area of its screen, wherever the program asks for it
+    // (a stored position, one relative to another window, at any scale): it
+    // moves only as far as it must.
+    const TRect placed = WhollyOnScreen({left_, top_, left_ + Width(), top_ + Height()}, ScreenWorkAreas());
+    left_ = placed.left;
+    top_ = placed.top;
     window_->PlaceFrame(QPoint(left_, top_));
 }
 
@@ -267,6 +278,8 @@ void TForm::ApplyClientSize(int clientWidth, int clientHeight) {
     // The user cannot resize: the program's layouts are fixed in pixels.
     window_->setFixedSize(size);
     RealignChildren();
+    // Grown past the work area's edge, it moves back inside.
+    if (positioned_) Place();
 }
 
 void TForm::MovedBySystem(int left, int top) {
