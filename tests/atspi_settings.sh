@@ -49,16 +49,26 @@ import sys
 
 sys.dont_write_bytecode = True  # nothing written into the source tree
 sys.path.insert(0, sys.argv[2])
-from atspi_tree import act, checked, fail, find, named, say, start, wait_for, window  # noqa: E402
+from atspi_tree import Atspi, act, checked, fail, find, named, say, start, wait_for, window  # noqa: E402
 
 start("atspi_settings", int(sys.argv[1]))
 MAIN = "Vorn for Windows  Ver 1.60  Tessal Soft."
 SETTINGS = "Vorn : 設定画面"
 
 main = wait_for("the main window to a screen reader", lambda: window(MAIN))
+if main.get_role_name() != "frame":
+    fail("the main window is announced as %r, not as a frame" % main.get_role_name())
+now = wait_for("the date box named 現在", lambda: find(main, lambda n: n.get_name() == "現在" and n.get_role_name() == "text"))
+labels = [t.get_name() for r in now.get_relation_set()
+          if r.get_relation_type() == Atspi.RelationType.LABELLED_BY
+          for t in (r.get_target(i) for i in range(r.get_n_targets()))]
+if labels != ["現在"]:
+    fail("the date box 現在 is labelled by %r" % labels)
 act(wait_for("設 定", lambda: find(main, named("設 定", "push button"))), "Press")
 dialog = wait_for("the settings window", lambda: window(SETTINGS))
-say("settings window open")
+if dialog.get_role_name() != "dialog":
+    fail("the settings window is announced as %r, not as a dialog" % dialog.get_role_name())
+say("settings window open: a dialog over a frame, the date box named by its label")
 
 save = wait_for("設定を保存する", lambda: find(dialog, named("設定を保存する", "check box")))
 all_off = find(dialog, named("すべてのチェックをはずす", "radio button"))

@@ -10,7 +10,6 @@
 #include "platform/IniFiles.h"
 #include "platform/SysUtils.h"
 #include "platform/WinApi.h"
-#include "platform/vcl/Screens.h"
 #include "ui/MomentWatch.h"
 #include "ui/Unit3.h"
 #include "ui/Unit4.h"
@@ -63,6 +62,9 @@ TForm1::TForm1(TComponent* Owner) : TForm(Owner) {
     Edit2->SetBounds(192, 20, 145, 20);
     Edit2->SetEnabled(false);
     Edit2->SetTabOrder(1);
+    // Screen readers read each date box by the label above it.
+    Label1->SetFocusControl(Edit1);
+    Label2->SetFocusControl(Edit2);
 
     Timer1 = new TTimer();
     Timer1->SetInterval(1000);
@@ -124,7 +126,6 @@ void TForm1::FormCreate(TObject* /*Sender*/) {
     dispModeBackup = kAllUnitLines;
     passCount = 0;
     ReadSettings(*this);
-    KeepTitleBarReachable();
     dataChanged = 0;
     const bool opened = LoadEvents(*this);
     if (!dataFileError.IsEmpty())
@@ -143,16 +144,6 @@ void TForm1::FormCreate(TObject* /*Sender*/) {
         ShowDefaultEvent();
     }
     ApplySortRule();
-}
-
-void TForm1::KeepTitleBarReachable() {
-    // A stored position off every screen (a screen since removed, a hand
-    // edit) would leave no title bar to drag. The file keeps its value until
-    // the settings are saved again.
-    const TRect frame{Left(), Top(), Left() + Width(), Top() + Height()};
-    const TRect placed = ReachableFrame(frame, ScreenWorkAreas(), kFrameHeightAllowance);
-    if (placed.left != frame.left) SetLeft(placed.left);
-    if (placed.top != frame.top) SetTop(placed.top);
 }
 
 void TForm1::ShowDefaultEvent() {

@@ -67,7 +67,6 @@ public:
 
 private:
     void ShowDefaultEvent();
-    void KeepTitleBarReachable();
     void ApplySortRule();
     void ShowUnitLines();
 

@@ -114,6 +114,13 @@ TForm2::TForm2(TComponent* Owner) : TForm(Owner) {
     UpDown1->SetAssociate(Edit2);
     UpDown1->SetTabOrder(7);
 
+    // Screen readers read each box by the label beside it.
+    Label1->SetFocusControl(Edit1);
+    Label2->SetFocusControl(DateTimePicker1);
+    Label3->SetFocusControl(DateTimePicker2);
+    Label4->SetFocusControl(ComboBox1);
+    Label5->SetFocusControl(Edit2);
+
     OnActivate = [this](TObject* s) { FormActivate(s); };
     OnKeyDown = [this](TObject* s, Word& key, TShiftState shift) { FormKeyDown(s, key, shift); };
     OnCloseQuery = [this](TObject* s, bool& canClose) { FormCloseQuery(s, canClose); };

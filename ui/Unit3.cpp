@@ -55,6 +55,9 @@ TForm3::TForm3(TComponent* Owner) : TForm(Owner) {
     Label1->SetName("Label1");
     Label1->SetBounds(16, 4, 233, 12);
     Label1->SetCaption("名 称　　　　　日 時　　　　　　時 刻　　　 Option");
+    // Screen readers name the columns with the header label's words.
+    const char* const columnNames[4] = {"名称", "日時", "時刻", "Option"};
+    for (int col = 0; col < 4; ++col) StringGrid1->SetColumnName(col, columnNames[col]);
 
     Button1 = MakeButton(this, "Button1", 272, 8, 65, "決 定", "選択データを取得します", 1);
     Button1->OnClick = [this](TObject* s) { Button1Click(s); };

@@ -15,7 +15,6 @@ TCheckBox* MakeBox(TWinControl* parent, const char* name, int left, int top, int
     box->SetName(name);
     box->SetBounds(left, top, width, height);
     box->SetCaption(caption);
-    box->SetTabStop(false);
     return box;
 }
 
@@ -98,6 +97,9 @@ TForm4::TForm4(TComponent* Owner) : TForm(Owner) {
     // In the free row between the radio buttons and the saved options.
     CheckBox10 = MakeBox(GroupBox1, "CheckBox10", 152, 67, 137, 13, "開始・終了を通知する");
     CheckBox10->SetHint("イベントの開始と終了をデスクトップに通知します");
+    // Tab reaches the two option boxes as they stand, top first.
+    CheckBox8->SetTabOrder(CheckBox9->TabOrder());
+    CheckBox10->SetTabOrder(CheckBox8->TabOrder());
 
     OnActivate = [this](TObject* s) { FormActivate(s); };
     OnKeyDown = [this](TObject* s, Word& key, TShiftState shift) { FormKeyDown(s, key, shift); };

@@ -16,6 +16,7 @@
 #include <QStyle>
 #include <QStyleOption>
 #include <QTimeZone>
+#include <QTimer>
 
 #include <algorithm>
 #include <climits>
@@ -119,7 +120,16 @@ protected:
     }
 
     void keyPressEvent(QKeyEvent* event) override {
-        const bool plain = !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier));
+        const Qt::KeyboardModifiers mods =
+            event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier);
+        const bool plain = mods == Qt::NoModifier;
+        // F4 and Alt+Down drop the calendar down, as they do a combo box's list.
+        if (calendarPopup() &&
+            ((plain && event->key() == Qt::Key_F4) || (mods == Qt::AltModifier && event->key() == Qt::Key_Down))) {
+            event->accept();
+            OpenCalendar();
+            return;
+        }
         if (plain && (event->key() == Qt::Key_Left || event->key() == Qt::Key_Right)) {
             const int at = currentSectionIndex() + (event->key() == Qt::Key_Right ? 1 : -1);
             SelectField(std::clamp(at, 0, sectionCount() - 1));
@@ -130,6 +140,18 @@ protected:
     }
 
 private:
+    // Qt drops the calendar only for a press on the arrow: the keys press it.
+    void OpenCalendar() {
+        QStyleOptionComboBox box;
+        box.initFrom(this);
+        box.editable = true;
+        box.subControls = QStyle::SC_All;
+        const QPoint at = style()->subControlRect(QStyle::CC_ComboBox, &box, QStyle::SC_ComboBoxArrow, this).center();
+        QMouseEvent press(QEvent::MouseButtonPress, QPointF(at), QPointF(mapToGlobal(at)), Qt::LeftButton,
+                          Qt::LeftButton, Qt::NoModifier);
+        QDateTimeEdit::mousePressEvent(&press);
+    }
+
     void SelectField(int index) {
         setCurrentSectionIndex(index);
         setSelectedSection(currentSection());
@@ -138,22 +160,33 @@ private:
     TDateTimePicker* picker_;
 };
 
-// Two arrows, one above the other, drawn as the library's small buttons.
+// Two arrows, one above the other, drawn as the library's small buttons. An
+// arrow held down steps again and again, after the delay and at the rate of
+// the platform's spin boxes, while the pointer stays on it.
 class UpDownWidget : public QWidget {
 public:
-    UpDownWidget(TUpDown* upDown, QWidget* parent) : QWidget(parent), upDown_(upDown) { setFocusPolicy(Qt::NoFocus); }
+    UpDownWidget(TUpDown* upDown, QWidget* parent) : QWidget(parent), upDown_(upDown) {
+        setFocusPolicy(Qt::NoFocus);
+        repeat_.setSingleShot(true);
+        QObject::connect(&repeat_, &QTimer::timeout, [this] { Repeat(); });
+    }
     TUpDown* upDown() const { return upDown_; }
 
 protected:
     void mousePressEvent(QMouseEvent* event) override {
         if (event->button() != Qt::LeftButton) return;
-        pressed_ = event->position().y() < height() / 2.0 ? 1 : -1;
+        pressed_ = ArrowAt(event->position());
+        pointer_ = event->position();
         update();
+        repeat_.start(style()->styleHint(QStyle::SH_SpinBox_ClickAutoRepeatThreshold, nullptr, this));
         upDown_->Step(pressed_);
     }
-    void mouseReleaseEvent(QMouseEvent*) override {
-        pressed_ = 0;
-        update();
+    void mouseMoveEvent(QMouseEvent* event) override { pointer_ = event->position(); }
+    void mouseReleaseEvent(QMouseEvent*) override { Release(); }
+    void hideEvent(QHideEvent*) override { Release(); }
+    void changeEvent(QEvent* event) override {
+        if (event->type() == QEvent::EnabledChange && !isEnabled()) Release();
+        QWidget::changeEvent(event);
     }
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
@@ -163,6 +196,23 @@ protected:
     }
 
 private:
+    // +1 on the upper arrow, -1 on the lower, 0 off both.
+    int ArrowAt(const QPointF& at) const {
+        if (!rect().contains(at.toPoint())) return 0;
+        return at.y() < height() / 2.0 ? 1 : -1;
+    }
+    void Repeat() {
+        if (pressed_ == 0) return;
+        repeat_.start(style()->styleHint(QStyle::SH_SpinBox_ClickAutoRepeatRate, nullptr, this));
+        if (ArrowAt(pointer_) == pressed_) upDown_->Step(pressed_);
+    }
+    void Release() {
+        repeat_.stop();
+        if (pressed_ == 0) return;
+        pressed_ = 0;
+        update();
+    }
+
     void DrawArrow(QPainter& painter, const QRect& rect, QStyle::PrimitiveElement arrow, bool down) {
         QStyleOptionButton button;
         button.initFrom(this);
@@ -177,6 +227,8 @@ private:
 
     TUpDown* upDown_;
     int pressed_ = 0;
+    QPointF pointer_;  // where the pointer is while an arrow is held
+    QTimer repeat_;
 };
 
 // What screen readers see of the up-down: a spin button that steps its box.
@@ -191,6 +243,10 @@ public:
 
     QString text(QAccessible::Text t) const override {
         if (t == QAccessible::Value) return QString::number(UpDown()->CurrentValue());
+        // Named by the box it steps.
+        TEdit* box = UpDown()->Associate();
+        if (t == QAccessible::Name && widget()->accessibleName().isEmpty() && box)
+            return box->Widget()->accessibleName();
         return QAccessibleWidget::text(t);
     }
 

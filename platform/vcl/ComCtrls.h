@@ -24,7 +24,9 @@ enum TDateTimeKind { dtkDate, dtkTime };
 // dtkDate shows the regional long date format with a drop-down calendar;
 // dtkTime shows hours, minutes and seconds. Tab into the picker selects its
 // first field; Left and Right move between fields; Up and Down step the
-// selected field; digits typed replace it. Tab leaves the picker. Years
+// selected field; digits typed replace it. Tab leaves the picker. F4 and
+// Alt+Down drop the date kind's calendar, in which the arrows move the day,
+// Enter takes it and Escape closes it. Years
 // 1601..9999. OnChange runs when the user (or an assistive tool) changes the
 // value, never when code sets it.
 //
@@ -66,13 +68,15 @@ private:
 // number in the box. A click on the upper arrow, or Up in the box, takes the
 // number the box holds (Position when the box holds no integer), adds
 // Increment, holds the result to Min..Max (no wrapping) and writes it into
-// the box and Position; the lower arrow and Down subtract. Setting Position by
-// code writes it into the box too, as does associating a box. The up-down
+// the box and Position; the lower arrow and Down subtract. An arrow held
+// down repeats its step, as the platform's spin boxes do, while the pointer
+// stays on it. Setting Position by code writes it into the box too, as does
+// associating a box. The up-down
 // keeps its own Left/Top/Width/Height (it does not move to the box).
 //
-// Screen readers see a spin box bound to its box (its controller), with the
-// Increase and Decrease actions of the arrows and a value that, when set,
-// takes the path of typing the number into the box.
+// Screen readers see a spin box named as its box is and bound to it (its
+// controller), with the Increase and Decrease actions of the arrows and a
+// value that, when set, takes the path of typing the number into the box.
 class TUpDown : public TWinControl {
 public:
     explicit TUpDown(TWinControl* parent);

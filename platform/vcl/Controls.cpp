@@ -118,7 +118,16 @@ void TControl::Attach(QWidget* widget) {
     widget_->setGeometry(0, 0, 0, 0);
     // Shown with its window; on a window already on screen, at once.
     if (widget_->parentWidget()->isVisible()) widget_->show();
-    parent_->ApplyTabOrder();
+    // Last in its parent's tab order, so Tab reaches it after everything
+    // its parent held already (a control made inside a container after the
+    // container's later siblings still comes before them).
+    if (auto* self = dynamic_cast<TWinControl*>(this)) {
+        const auto& siblings = parent_->tabList_;
+        const auto at = std::find(siblings.begin(), siblings.end(), self);
+        if (at != siblings.begin() && at != siblings.end())
+            QWidget::setTabOrder((*(at - 1))->LastInTabChain(), widget_);
+        else if (parent_->parent_) QWidget::setTabOrder(parent_->widget_, widget_);
+    }
 }
 
 TControl* TControl::FromWidget(const QWidget* widget) {
@@ -279,16 +288,26 @@ void TWinControl::SetTabOrder(int order) {
     const int at = std::clamp(order, 0, static_cast<int>(list.size()));
     list.insert(list.begin() + at, this);
     for (std::size_t i = 0; i < list.size(); ++i) list[i]->tabOrder_ = static_cast<int>(i);
-    parent_->ApplyTabOrder();
+    // The whole window's chain: a container's controls come right after it.
+    TControl* top = this;
+    while (top->parent_) top = top->parent_;
+    std::vector<QWidget*> chain;
+    static_cast<TWinControl*>(top)->CollectTabChain(chain);
+    for (std::size_t i = 1; i < chain.size(); ++i) QWidget::setTabOrder(chain[i - 1], chain[i]);
 }
 
-void TWinControl::ApplyTabOrder() {
-    QWidget* previous = nullptr;
+void TWinControl::CollectTabChain(std::vector<QWidget*>& chain) const {
     for (TWinControl* c : tabList_) {
         if (!c->widget_) continue;  // still being made
-        if (previous) QWidget::setTabOrder(previous, c->widget_);
-        previous = c->widget_;
+        chain.push_back(c->widget_);
+        c->CollectTabChain(chain);
     }
+}
+
+QWidget* TWinControl::LastInTabChain() const {
+    for (auto it = tabList_.rbegin(); it != tabList_.rend(); ++it)
+        if ((*it)->widget_) return (*it)->LastInTabChain();
+    return widget_;
 }
 
 bool TWinControl::TabStop() const { return (widget_->focusPolicy() & Qt::TabFocus) != 0; }
@@ -308,6 +327,7 @@ void TWinControl::SetFocus() {
     // In a window that is not active Qt keeps it as the window's focus, given
     // when the window becomes active.
     widget_->setFocus(Qt::OtherFocusReason);
+    FocusGiven();
 }
 
 void TWinControl::RealignChildren() {

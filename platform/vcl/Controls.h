@@ -215,6 +215,8 @@ public:
     bool TabStop() const;
     void SetTabStop(bool v);
     bool Focused() const;
+    // The program gives the control the focus (in a window that is not
+    // active, it gets it when the window becomes active).
     void SetFocus();
 
     const std::vector<TControl*>& Controls() const { return controls_; }
@@ -228,9 +230,15 @@ public:
 protected:
     explicit TWinControl(TWinControl* parent);
     explicit TWinControl(TComponent* owner);
+    // The program gave the control the focus.
+    virtual void FocusGiven() {}
     void AddChild(TControl* c);
     void RemoveChild(TControl* c);
-    void ApplyTabOrder();
+    // The widgets of this control's windowed controls in tab order, each
+    // container's own after it.
+    void CollectTabChain(std::vector<QWidget*>& chain) const;
+    // The last widget Tab reaches within this control (itself when empty).
+    QWidget* LastInTabChain() const;
     // Called when the client size changes, to lay out bottom-aligned children.
     void RealignChildren();
     // Tooltips follow the form's ShowHint: re-applied to the whole tree.

@@ -9,6 +9,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QMoveEvent>
@@ -23,6 +25,7 @@
 #include "platform/Timer.h"
 #include "platform/vcl/KeyRouting_p.h"
 #include "platform/vcl/QtWidgets_p.h"
+#include "platform/vcl/Screens.h"
 
 TApplication* Application = nullptr;
 
@@ -119,7 +122,34 @@ public:
 
 namespace vcl_qt {
 
-FormWindow::FormWindow(TForm* form) : QWidget(nullptr), form_(form) {}
+namespace {
+
+// What screen readers announce a window as: a dialog box for the dialog
+// border, a frame (an application window) for every other. Qt would call a
+// plain top-level widget a filler.
+class FormAccessible : public QAccessibleWidget {
+public:
+    explicit FormAccessible(FormWindow* w) : QAccessibleWidget(w) {}
+    QAccessible::Role role() const override {
+        const TForm* form = static_cast<FormWindow*>(widget())->form();
+        return form && form->BorderStyle() == bsDialog ? QAccessible::Dialog : QAccessible::Window;
+    }
+};
+
+QAccessibleInterface* FormAccessibleFactory(const QString&, QObject* object) {
+    if (auto* w = dynamic_cast<FormWindow*>(object)) return new FormAccessible(w);
+    return nullptr;
+}
+
+}  // namespace
+
+FormWindow::FormWindow(TForm* form) : QWidget(nullptr), form_(form) {
+    static const bool factoryInstalled = [] {
+        QAccessible::installFactory(FormAccessibleFactory);
+        return true;
+    }();
+    (void)factoryInstalled;
+}
 
 namespace {
 
@@ -213,12 +243,22 @@ void TForm::SetHeight(int v) { SetClientHeight(v - FrameHeight()); }
 void TForm::SetLeft(int v) {
     left_ = v;
     positioned_ = true;
-    window_->PlaceFrame(QPoint(left_, top_));
+    Place();
 }
 
 void TForm::SetTop(int v) {
     top_ = v;
     positioned_ = true;
+    Place();
+}
+
+void TForm::Place() {
+    // Whole on the work area of its screen, wherever the program asks for it
+    // (a stored position, one relative to another window, at any scale): it
+    // moves only as far as it must.
+    const TRect placed = WhollyOnScreen({left_, top_, left_ + Width(), top_ + Height()}, ScreenWorkAreas());
+    left_ = placed.left;
+    top_ = placed.top;
     window_->PlaceFrame(QPoint(left_, top_));
 }
 
@@ -228,6 +268,8 @@ void TForm::ApplyClientSize(int clientWidth, int clientHeight) {
     // The user cannot resize: the program's layouts are fixed in pixels.
     window_->setFixedSize(size);
     RealignChildren();
+    // Grown past the work area's edge, it moves back inside.
+    if (positioned_) Place();
 }
 
 void TForm::MovedBySystem(int left, int top) {

@@ -38,6 +38,13 @@ constexpr int kFrameHeightAllowance = 27;
 //
 // Closing (the window manager's close, Alt+F4, Close()): every form asks
 // OnCloseQuery; if allowed, the main form ends the program, another hides.
+//
+// Placing: the program's Left and Top place the outer frame, moved only as
+// far as keeps the window whole on the work area of its screen; Left and Top
+// then read where it stands. A window the user drags stays where it is put.
+//
+// Screen readers see a form with the dialog border as a dialog, any other as
+// a frame.
 class TForm : public TWinControl, public OrderedWindow {
 public:
     explicit TForm(TComponent* owner);
@@ -85,6 +92,9 @@ private:
     int FrameHeight() const;
     // Sets the window's fixed client size and realigns the children.
     void ApplyClientSize(int clientWidth, int clientHeight);
+    // Moves the window to Left, Top, or as near as keeps it whole on the
+    // work area of its screen.
+    void Place();
     void ApplyWindowFlags();
     // The user moved the window (the window system reports its frame).
     void MovedBySystem(int left, int top);

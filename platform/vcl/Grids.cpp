@@ -36,6 +36,13 @@ public:
         if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::AccessibleTextRole)) return {};
         return ToQt(Cell(index.column(), index.row()));
     }
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
+        if (orientation == Qt::Horizontal && (role == Qt::DisplayRole || role == Qt::AccessibleTextRole) &&
+            section >= 0 && section < static_cast<int>(names_.size()) &&
+            !names_[static_cast<std::size_t>(section)].IsEmpty())
+            return ToQt(names_[static_cast<std::size_t>(section)]);
+        return QAbstractTableModel::headerData(section, orientation, role);
+    }
     Qt::ItemFlags flags(const QModelIndex& index) const override {
         return index.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable : Qt::NoItemFlags;
     }
@@ -52,6 +59,16 @@ public:
         const QModelIndex at = index(row, col);
         emit dataChanged(at, at);
     }
+    AnsiString ColumnName(int col) const {
+        return col >= 0 && col < static_cast<int>(names_.size()) ? names_[static_cast<std::size_t>(col)] : AnsiString();
+    }
+    void SetColumnName(int col, const AnsiString& name) {
+        if (col < 0 || col >= cols_ || ColumnName(col) == name) return;
+        if (col >= static_cast<int>(names_.size())) names_.resize(static_cast<std::size_t>(col) + 1);
+        names_[static_cast<std::size_t>(col)] = name;
+        emit headerDataChanged(Qt::Horizontal, col, col);
+    }
+
     // Keeps the texts of the cells that stay.
     void Resize(int cols, int rows) {
         std::vector<AnsiString> cells(static_cast<std::size_t>(rows * cols));
@@ -63,12 +80,14 @@ public:
         cells_ = std::move(cells);
         cols_ = cols;
         rows_ = rows;
+        if (names_.size() > static_cast<std::size_t>(cols)) names_.resize(static_cast<std::size_t>(cols));
         endResetModel();
     }
 
 private:
     int cols_ = 0, rows_ = 0;
     std::vector<AnsiString> cells_;
+    std::vector<AnsiString> names_;  // of the first columns; empty: unnamed
 };
 
 CellText FitCellText(const QFont& font, const QString& text, int cellWidth, int usualPadding) {
@@ -325,6 +344,10 @@ void TStringGrid::ApplyRows() { view()->verticalHeader()->setDefaultSectionSize(
 AnsiString TStringGrid::Cells(int col, int row) const { return model_->Cell(col, row); }
 
 void TStringGrid::SetCell(int col, int row, const AnsiString& text) { model_->SetCell(col, row, text); }
+
+AnsiString TStringGrid::ColumnName(int col) const { return model_->ColumnName(col); }
+
+void TStringGrid::SetColumnName(int col, const AnsiString& name) { model_->SetColumnName(col, name); }
 
 int TStringGrid::Row() const {
     const QModelIndex current = view()->selectionModel()->currentIndex();

@@ -24,7 +24,7 @@ class GridModel;
 // ignored on writing and read as empty.
 //
 // Screen readers see a table of RowCount rows by ColCount columns whose cells
-// read as shown, with the selected row selected.
+// read as shown, with the selected row selected and the columns named.
 class TStringGrid : public TWinControl {
 public:
     explicit TStringGrid(TWinControl* parent);
@@ -41,6 +41,10 @@ public:
 
     AnsiString Cells(int col, int row) const;
     void SetCell(int col, int row, const AnsiString& text);
+    // The name screen readers give a column (the grid shows no header row;
+    // a label above it does). Unnamed columns are numbered from 1.
+    AnsiString ColumnName(int col) const;
+    void SetColumnName(int col, const AnsiString& name);
 
     int Row() const;
     // A different row is selected and shown, and OnClick runs (directly: an

@@ -10,6 +10,7 @@
 #include <QFont>
 #include <QFrame>
 #include <QLabel>
+#include <QPointer>
 #include <QRadioButton>
 #include <QString>
 #include <QValidator>
@@ -62,8 +63,10 @@ private:
 void RegisterWidget(QWidget* widget, TControl* control);
 void UnregisterWidget(QWidget* widget);
 
-// A radio button that a click on it never unselects: a click on the
-// selected button leaves it selected.
+// A radio button whose selection the model decides: a click on a selected
+// button leaves it selected; exclusivity among siblings is the model's.
+// Each keeps its own tab stop: Qt would leave only the focused button of an
+// exclusive group one.
 class RadioWidget : public QRadioButton {
 public:
     using QRadioButton::QRadioButton;
@@ -72,6 +75,7 @@ protected:
     void nextCheckState() override {
         if (!isChecked()) setChecked(true);
     }
+    void focusInEvent(QFocusEvent* event) override;
 };
 
 // Characters whose width depends on their neighbours (joined or reordered
@@ -109,6 +113,11 @@ public:
     bool Cut() const;
     // The caption as drawn (when not fitted): whole, or cut with "…".
     QString ShownText() const;
+    // The widget this label names for screen readers (null: none).
+    QWidget* Names() const { return named_; }
+    void SetNames(QWidget* widget);
+    // The caption changed: the named widget's name follows it.
+    void NameIt();
 
 protected:
     bool event(QEvent* event) override;
@@ -116,6 +125,7 @@ protected:
 
 private:
     TextFit fit_;
+    QPointer<QWidget> named_;
 };
 
 // How a grid cell's text is drawn: its font (letter spacing included) and

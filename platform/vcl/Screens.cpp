@@ -8,14 +8,14 @@
 
 namespace {
 
-// A title bar is within reach when this much of it (or all of a narrower
-// window's) lies on a screen, its whole height included.
-constexpr int kReachableWidth = 64;
-
 long long Gap(int aLow, int aHigh, int bLow, int bHigh) {
     if (aHigh <= bLow) return static_cast<long long>(bLow) - aHigh;
     if (bHigh <= aLow) return static_cast<long long>(aLow) - bHigh;
     return 0;
+}
+
+long long Overlap(int aLow, int aHigh, int bLow, int bHigh) {
+    return std::max(0LL, static_cast<long long>(std::min(aHigh, bHigh)) - std::max(aLow, bLow));
 }
 
 }  // namespace
@@ -30,30 +30,32 @@ std::vector<TRect> ScreenWorkAreas() {
     return areas;
 }
 
-TRect ReachableFrame(const TRect& frame, const std::vector<TRect>& screens, int titleHeight) {
-    const int width = frame.right - frame.left;
-    const int height = frame.bottom - frame.top;
-    const int needed = std::min(width, kReachableWidth);
+TRect WhollyOnScreen(const TRect& frame, const std::vector<TRect>& screens) {
+    const TRect* home = nullptr;
+    long long most = 0;
     for (const TRect& s : screens) {
-        const int overlap = std::min(frame.right, s.right) - std::max(frame.left, s.left);
-        if (frame.top >= s.top && frame.top + titleHeight <= s.bottom && overlap >= needed) return frame;
-    }
-    const TRect* nearest = nullptr;
-    long long best = LLONG_MAX;
-    for (const TRect& s : screens) {
-        const long long dx = Gap(frame.left, frame.right, s.left, s.right);
-        const long long dy = Gap(frame.top, frame.bottom, s.top, s.bottom);
-        const long long d = dx * dx + dy * dy;
-        if (d < best) {
-            best = d;
-            nearest = &s;
+        const long long area =
+            Overlap(frame.left, frame.right, s.left, s.right) * Overlap(frame.top, frame.bottom, s.top, s.bottom);
+        if (area > most) {
+            most = area;
+            home = &s;
         }
     }
-    if (!nearest) return frame;
-    // Wholly on the screen where it fits; a window larger than the screen
-    // keeps its top left corner on it.
-    const TRect& s = *nearest;
-    const int left = std::max(s.left, std::min(frame.left, s.right - width));
-    const int top = std::max(s.top, std::min(frame.top, s.bottom - height));
+    long long best = LLONG_MAX;
+    const bool overlapsOne = home != nullptr;
+    for (const TRect& s : screens) {
+        if (overlapsOne) break;
+        const long long dx = Gap(frame.left, frame.right, s.left, s.right);
+        const long long dy = Gap(frame.top, frame.bottom, s.top, s.bottom);
+        if (dx * dx + dy * dy < best) {
+            best = dx * dx + dy * dy;
+            home = &s;
+        }
+    }
+    if (!home) return frame;
+    const int width = frame.right - frame.left;
+    const int height = frame.bottom - frame.top;
+    const int left = std::max(home->left, std::min(frame.left, home->right - width));
+    const int top = std::max(home->top, std::min(frame.top, home->bottom - height));
     return {left, top, left + width, top + height};
 }

@@ -1,5 +1,4 @@
-// The screens' work areas, and where a window must go for its title bar to be
-// within the user's reach.
+// The screens' work areas, and where a window must go to stand whole on one.
 #pragma once
 
 #include <vector>
@@ -12,9 +11,9 @@ struct TRect {
 // system's coordinates. Empty when there is no screen.
 std::vector<TRect> ScreenWorkAreas();
 
-// Where a window whose outer frame is `frame` must stand so that its title
-// bar (the top `titleHeight` pixels) can be reached with the mouse: left as
-// it is when enough of the title bar lies on a screen; otherwise moved onto
-// the screen nearest to it, as little as it takes. `frame` itself with no
-// screens.
-TRect ReachableFrame(const TRect& frame, const std::vector<TRect>& screens, int titleHeight);
+// Where a window whose outer frame is `frame` must stand to be whole on the
+// work area of its screen (the one it overlaps most, else the nearest): left
+// as it is when it already is, otherwise moved as little as it takes. A
+// window larger than the work area keeps its top left corner on it. `frame`
+// itself with no screens.
+TRect WhollyOnScreen(const TRect& frame, const std::vector<TRect>& screens);

@@ -110,6 +110,26 @@ QString LabelWidget::ShownText() const {
     return QFontMetrics(font()).elidedText(text().left(4 * room + 1), Qt::ElideRight, room);
 }
 
+void LabelWidget::SetNames(QWidget* widget) {
+    if (widget == named_) return;
+    if (named_) {
+        named_->setAccessibleName(QString());
+        setBuddy(nullptr);
+    }
+    named_ = widget;
+    NameIt();
+}
+
+void LabelWidget::NameIt() {
+    if (!named_) return;
+    // Qt takes an '&' in a buddy's caption for a shortcut mark and hides it:
+    // such a caption names the widget without being its buddy.
+    setBuddy(text().contains(QLatin1Char('&')) ? nullptr : named_.data());
+    QString name = text().trimmed();
+    if (name.endsWith(QChar(0xFF1A)) || name.endsWith(QLatin1Char(':'))) name.chop(1);
+    named_->setAccessibleName(name.trimmed());
+}
+
 void LabelWidget::paintEvent(QPaintEvent* event) {
     if (!fit_.fitted && !Cut()) return QLabel::paintEvent(event);
     QPainter painter(this);
@@ -164,8 +184,13 @@ void TLabel::SetCaption(const AnsiString& caption) {
     const QString text = ToQt(caption);
     if (text == label()->text()) return;
     label()->setText(text);
+    label()->NameIt();
     Fit();
 }
+
+TWinControl* TLabel::FocusControl() const { return dynamic_cast<TWinControl*>(TControl::FromWidget(label()->Names())); }
+
+void TLabel::SetFocusControl(TWinControl* control) { label()->SetNames(control ? control->Widget() : nullptr); }
 
 void TLabel::SetAutoSize(bool v) {
     if (v == autoSize_) return;
@@ -306,6 +331,9 @@ void TEdit::SetText(const AnsiString& text) {
 
 void TEdit::TextMetricsChanged() { FitText(); }
 
+// Qt selects the text itself when the focus comes by Tab.
+void TEdit::FocusGiven() { edit()->selectAll(); }
+
 // IPAPGothic's digits are wider than those of the face it stands in for, so
 // a date that fills a box there would lose its last digits here: it is set
 // a little closer together instead, so that all of it shows.
@@ -403,6 +431,18 @@ void TCheckBox::SetChecked(bool v) {
 }
 
 // ---- TRadioButton -----------------------------------------------------------
+
+namespace vcl_qt {
+
+void RadioWidget::focusInEvent(QFocusEvent* event) {
+    std::vector<std::pair<QWidget*, Qt::FocusPolicy>> policies;
+    for (QObject* sibling : parent()->children())
+        if (auto* radio = dynamic_cast<RadioWidget*>(sibling)) policies.emplace_back(radio, radio->focusPolicy());
+    QRadioButton::focusInEvent(event);
+    for (const auto& [radio, policy] : policies) radio->setFocusPolicy(policy);
+}
+
+}  // namespace vcl_qt
 
 TRadioButton::TRadioButton(TWinControl* parent) : TWinControl(parent) {
     auto* radio = new RadioWidget(parent->ClientWidget());

@@ -40,6 +40,12 @@ public:
     // (the caption itself is unchanged); one far too long is drawn as usual,
     // up to the room on its line.
     void SetWidth(int v) override;
+    // The control the label stands for. Screen readers read the control by
+    // the label's caption (without a closing colon), whatever the caption
+    // becomes, and find the label as the control's label. An '&' in the
+    // caption is shown as it is (it never marks a shortcut).
+    TWinControl* FocusControl() const;
+    void SetFocusControl(TWinControl* control);
 
 protected:
     void TextMetricsChanged() override { Fit(); }
@@ -67,6 +73,10 @@ private:
 // assistive tool's text that would make the text longer than the limit is
 // refused whole (the box keeps its text). Code may set a longer text, which
 // the user can still shorten: the limit stops growth, never a deletion.
+//
+// A box that takes the focus from the keyboard (Tab, Shift+Tab) or from the
+// program (SetFocus, the form's ActiveControl) selects its whole text, so
+// that typing replaces it; a click puts the cursor where it is.
 class TEdit : public TWinControl {
 public:
     explicit TEdit(TWinControl* parent);
@@ -83,6 +93,7 @@ public:
 
 protected:
     void TextMetricsChanged() override;
+    void FocusGiven() override;
 
 private:
     QLineEdit* edit() const;

@@ -31,6 +31,7 @@
 #include <vector>
 
 #include "platform/Encoding.h"
+#include "platform/vcl/Screens.h"
 #include "tests/ui/ProgramFixture.h"
 
 namespace {
@@ -251,6 +252,65 @@ void ExpectDoubled(const char* variable) {
         EXPECT_EQ(at1.text, at2.text) << name.toStdString();
     }
     EXPECT_EQ(one.size(), two.size());
+}
+
+// Runs in the child process only: every window, opened as a user opens it,
+// stands whole on the screen's work area.
+TEST_F(LayoutAtScale, EveryWindowWholeOnTheScreen) {
+    if (qEnvironmentVariableIsEmpty("VORN_SMALL_SCREEN"))
+        GTEST_SKIP() << "run by HighDpi.SmallScreenAtScaleTwoKeepsEveryWindowWhole";
+    WriteFile("Vorn.dat", "2030/12/31,23:59:59,大晦日のカウントダウン,Y,60\r\n");
+    StartProgram();
+    const std::vector<TRect> screens = ScreenWorkAreas();
+    ASSERT_EQ(screens.size(), 1u);
+    const TRect area = screens[0];
+    ASSERT_EQ(area.right - area.left, 512) << "1024 pixels at scale 2";
+    auto expectWhole = [&](TForm* f) {
+        SCOPED_TRACE(f->Name().str());
+        ASSERT_TRUE(f->Visible());
+        EXPECT_GE(f->Left(), area.left);
+        EXPECT_GE(f->Top(), area.top);
+        EXPECT_LE(f->Left() + f->Width(), area.right);
+        EXPECT_LE(f->Top() + f->Height(), area.bottom);
+        // It stands where the program reads it.
+        EXPECT_EQ(f->Widget()->pos(), QPoint(f->Left(), f->Top()));
+    };
+    expectWhole(Form1);              // the default place, 336, 259, would leave most of it off
+    ui_test::Click(Form1->Button2);  // データ
+    expectWhole(Form3);
+    ui_test::Click(Form3->Button6);  // 削 除: the confirmation beside the list
+    expectWhole(Form5);
+    ui_test::Click(Form5->Button2);
+    ui_test::Click(Form3->Button3);  // 新 規
+    expectWhole(Form2);
+    ui_test::Click(Form2->Button2);
+    ui_test::Click(Form3->Button2);
+    ui_test::Click(Form1->Button1);  // 設 定
+    expectWhole(Form4);
+}
+
+TEST(HighDpi, SmallScreenAtScaleTwoKeepsEveryWindowWhole) {
+    const QString config =
+        QDir::temp().filePath(QStringLiteral("vorn-small-screen-%1.json").arg(QCoreApplication::applicationPid()));
+    QFile file(config);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(R"({"screens": [{"name": "small", "x": 0, "y": 0, "width": 1024, "height": 768, "dpr": 1}]})");
+    file.close();
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(QStringLiteral("QT_SCREEN_SCALE_FACTORS"));
+    env.insert(QStringLiteral("QT_SCALE_FACTOR"), QStringLiteral("2"));
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen:configfile=") + config);
+    env.insert(QStringLiteral("VORN_SMALL_SCREEN"), QStringLiteral("1"));
+    child.setProcessEnvironment(env);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--gtest_filter=LayoutAtScale.EveryWindowWholeOnTheScreen")});
+    child.waitForFinished(120000);
+    file.remove();
+    const QString log = QString::fromUtf8(child.readAll());
+    EXPECT_EQ(child.exitCode(), 0) << log.toStdString();
+    EXPECT_TRUE(log.contains("[  PASSED  ] 1 test")) << log.toStdString();
 }
 
 TEST(HighDpi, ScaleTwoDoublesEveryControl) {

@@ -92,6 +92,29 @@ TEST_F(EditorTest, NewEntryGoesToTheEndOrToTheTop) {
     }
 }
 
+// The editor opens with the name selected, and Tab selects what it reaches:
+// typing replaces a box's text instead of going in front of it.
+TEST_F(EditorTest, TypingReplacesTheTextOfABoxTheFocusCameTo) {
+    StartWith(kThree);
+    for (bool fresh : {true, false}) {
+        SCOPED_TRACE(fresh ? "new entry" : "existing entry");
+        if (fresh) {
+            OpenNew();
+        } else {
+            OpenEntry(2);
+        }
+        ASSERT_TRUE(Form2->Edit1->Focused());
+        ui_test::TypeText(Form2->Edit1, u8"チーム旅行");
+        EXPECT_EQ(Utf8(Form2->Edit1->Text()), u8"チーム旅行");
+        for (int i = 0; i < 3; ++i) ui_test::PressKey(Form2, Qt::Key_Tab);
+        ASSERT_TRUE(Form2->Edit2->Focused());
+        ui_test::TypeText(Form2->Edit2, "45");
+        EXPECT_EQ(Utf8(Form2->Edit2->Text()), "45");
+        ui_test::Click(Form2->Button2);  // 中 止
+        ASSERT_TRUE(Form3->Active());
+    }
+}
+
 // Asked for a new entry and given nothing to change, 決定 still adds it: a
 // silent nothing would look like success.
 TEST_F(EditorTest, NewEntryWithNothingChangedIsAdded) {

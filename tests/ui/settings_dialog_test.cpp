@@ -167,3 +167,47 @@ TEST_F(SettingsDialogTest, SavedSettingsSurviveTheNextRun) {
     Open();
     EXPECT_TRUE(Form4->CheckBox8->Checked());
 }
+
+TEST_F(SettingsDialogTest, TabReachesEveryBoxInTheWindowsOrderAndSpaceToggles) {
+    StartWith("");
+    Open();
+    // From 初期化, the last button, Tab walks the whole window once round.
+    Form4->Button3->SetFocus();
+    std::vector<std::string> order;
+    for (int i = 0; i < 15; ++i) {
+        ui_test::PressKey(Form4, Qt::Key_Tab);
+        TWinControl* focused = Form4->ActiveControl();
+        order.push_back(focused ? focused->Name().str() : "none");
+    }
+    // The line boxes, the two radio buttons (in their tab order), the three
+    // option boxes from the top, then the buttons.
+    // clang-format off
+    const std::vector<std::string> expected = {
+        "CheckBox1", "CheckBox2", "CheckBox3", "CheckBox4", "CheckBox5", "CheckBox6", "CheckBox7",
+        "RadioButton2", "RadioButton1",
+        "CheckBox10", "CheckBox8", "CheckBox9",
+        "Button1", "Button2", "Button3",
+    };
+    // clang-format on
+    EXPECT_EQ(order, expected);
+    // Shift+Tab walks back.
+    ui_test::PressKey(Form4, Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(Form4->ActiveControl(), Form4->Button2);
+
+    // Space toggles the focused box and changes the mask as a click does.
+    Form4->CheckBox3->SetFocus();
+    ui_test::PressKey(Form4, Qt::Key_Space);
+    EXPECT_FALSE(Form4->CheckBox3->Checked());
+    EXPECT_EQ(Form1->dispMode, kAllUnitLines & ~kHoursLine);
+    ui_test::PressKey(Form4, Qt::Key_Space);
+    EXPECT_EQ(Form1->dispMode, kAllUnitLines);
+    Form4->CheckBox8->SetFocus();
+    ui_test::PressKey(Form4, Qt::Key_Space);
+    EXPECT_TRUE(Form4->CheckBox8->Checked());
+    // Space selects a radio button, which runs its handler.
+    Form4->RadioButton2->SetFocus();
+    ui_test::PressKey(Form4, Qt::Key_Space);
+    EXPECT_TRUE(Form4->RadioButton2->Checked());
+    EXPECT_EQ(Form1->dispMode, 0);
+    EXPECT_EQ(CheckedMask(), 0);
+}

@@ -89,7 +89,7 @@ TEST_F(StartAndEndTest, StopSignalsCloseTheProgramThroughTheEventLoop) {
     }
 }
 
-TEST_F(StartAndEndTest, WindowStoredOffEveryScreenComesBackWithinReach) {
+TEST_F(StartAndEndTest, WindowStoredOffEveryScreenComesBackWhole) {
     WriteFile("config/!Tessal.ini", "[Vorn]\r\nLeft=-5000\r\nTop=-5000\r\n");
     StartProgram();
     const std::vector<TRect> screens = ScreenWorkAreas();
@@ -119,7 +119,7 @@ TEST_F(StartAndEndTest, FifoAsDataOrSettingsFileNeitherHangsNorIsReplaced) {
     EXPECT_TRUE(S_ISFIFO(st.st_mode));
 }
 
-TEST(ReachableFrame, MovesOnlyAWindowWhoseTitleBarIsOutOfReach) {
+TEST(WhollyOnScreen, MovesAWindowOnlyAsFarAsKeepsItWholeOnItsScreen) {
     const std::vector<TRect> screens = {{0, 0, 1920, 1080}, {1920, 0, 3200, 1024}};
     struct Case {
         const char* name;
@@ -128,21 +128,23 @@ TEST(ReachableFrame, MovesOnlyAWindowWhoseTitleBarIsOutOfReach) {
     };
     const Case cases[] = {
         {"on the first screen", {336, 259, 686, 509}, 336, 259},
-        {"across both", {1800, 100, 2150, 350}, 1800, 100},
-        {"mostly off the right edge, title bar partly on", {3130, 100, 3480, 350}, 3130, 100},
-        {"too little of the title bar on", {3160, 100, 3510, 350}, 2850, 100},
+        {"mostly on the first, across both", {1700, 100, 2050, 350}, 1570, 100},
+        {"mostly on the second", {1900, 100, 2250, 350}, 1920, 100},
+        {"off the right edge", {3130, 100, 3480, 350}, 2850, 100},
         {"far up and left", {-5000, -5000, -4650, -4750}, 0, 0},
         {"title bar above the top", {500, -10, 850, 240}, 500, 0},
         {"below the second screen", {2000, 1050, 2350, 1300}, 2000, 774},
         {"far right", {9000, 500, 9350, 750}, 2850, 500},
+        {"larger than the screen", {-20, -20, 3000, 2000}, 0, 0},
     };
     for (const Case& c : cases) {
-        const TRect r = ReachableFrame(c.frame, screens, 27);
+        const TRect r = WhollyOnScreen(c.frame, screens);
         EXPECT_EQ(r.left, c.left) << c.name;
         EXPECT_EQ(r.top, c.top) << c.name;
         EXPECT_EQ(r.right - r.left, c.frame.right - c.frame.left) << c.name;
+        EXPECT_EQ(r.bottom - r.top, c.frame.bottom - c.frame.top) << c.name;
     }
-    EXPECT_EQ(ReachableFrame({-5000, -5000, -4650, -4750}, {}, 27).left, -5000);
+    EXPECT_EQ(WhollyOnScreen({-5000, -5000, -4650, -4750}, {}).left, -5000);
 }
 
 }  // namespace

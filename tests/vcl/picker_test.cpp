@@ -1,6 +1,7 @@
 // The date-time picker: one whole TDateTime behind a date or a time field
 // display, stepped and typed into as a user does.
 #include <QAccessible>
+#include <QApplication>
 #include <QDateTimeEdit>
 #include <QFontMetrics>
 #include <QLineEdit>
@@ -179,6 +180,56 @@ TEST_F(PickerTest, ScreenReadersReadTheValueAsShown) {
     EXPECT_EQ(Take(), (Events{"date"}));
     date->SetEnabled(false);
     EXPECT_TRUE(iface->state().disabled);
+}
+
+}  // namespace
+
+namespace {
+
+// The calendar dropped down from a picker, or null.
+QWidget* Calendar() { return QApplication::activePopupWidget(); }
+
+// A key as the user presses it while the calendar is down: the calendar has
+// the keyboard.
+void PressInCalendar(int qtKey) {
+    QWidget* popup = Calendar();
+    ASSERT_NE(popup, nullptr);
+    QWidget* target = popup->focusWidget() ? popup->focusWidget() : popup;
+    QTest::keyClick(target, static_cast<Qt::Key>(qtKey));
+    Pump();
+}
+
+TEST_F(PickerTest, AltDownAndF4DropTheCalendarArrowsMoveInItEscapeClosesIt) {
+    date->SetDateTime(Moment(1990, 5, 3, 7, 8, 9));
+    ui_test::PressKey(A->Edit1, Qt::Key_Tab);
+    ASSERT_TRUE(date->Focused());
+    Take();
+
+    ui_test::PressKey(date, Qt::Key_Down, Qt::AltModifier);
+    ASSERT_NE(Calendar(), nullptr) << "Alt+Down drops the calendar";
+    EXPECT_EQ(date->Date(), Moment(1990, 5, 3, 7, 8, 9)) << "and steps no field";
+    // The arrows move the day in the calendar; Enter takes it and closes.
+    PressInCalendar(Qt::Key_Right);
+    PressInCalendar(Qt::Key_Down);
+    PressInCalendar(Qt::Key_Return);
+    EXPECT_EQ(Calendar(), nullptr);
+    EXPECT_EQ(date->Date(), Moment(1990, 5, 11, 7, 8, 9)) << "a week and a day on, at the same time of day";
+    EXPECT_FALSE(Take().empty());
+    EXPECT_TRUE(date->Focused());
+
+    // F4 drops it too; Escape closes only the calendar, not the window.
+    ui_test::PressKey(date, Qt::Key_F4);
+    ASSERT_NE(Calendar(), nullptr) << "F4 drops the calendar";
+    PressInCalendar(Qt::Key_Escape);
+    EXPECT_EQ(Calendar(), nullptr);
+    EXPECT_EQ(date->Date(), Moment(1990, 5, 11, 7, 8, 9));
+    EXPECT_EQ(Take(), Events{}) << "the form's Cancel button was not pressed";
+    EXPECT_TRUE(date->Focused());
+
+    // The time picker has no calendar: the keys leave it as it is.
+    time->SetDateTime(Moment(1990, 5, 3, 7, 8, 9));
+    ui_test::PressKey(time, Qt::Key_F4);
+    EXPECT_EQ(Calendar(), nullptr);
 }
 
 }  // namespace

@@ -178,6 +178,29 @@ TEST_F(TextControlsTest, UpDownStepsTheNumberInItsBox) {
     }
 }
 
+TEST_F(TextControlsTest, AnArrowHeldDownRepeatsItsStepUntilReleased) {
+    QWidget* w = upDown->Widget();
+    const QPoint upper(w->width() / 2, 4), lower(w->width() / 2, w->height() - 4);
+    auto value = [this] { return upDown->CurrentValue(); };
+    QTest::mousePress(w, Qt::LeftButton, Qt::NoModifier, upper);
+    EXPECT_EQ(value(), 10) << "the press steps at once";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return value() >= 40; }, 5000)) << "held, it steps again";
+    // Off the arrow it stands still; back on it, it goes on.
+    QTest::mouseMove(w, lower);
+    const int offArrow = value();
+    EXPECT_FALSE(QTest::qWaitFor([&] { return value() > offArrow + 10; }, 600));
+    QTest::mouseMove(w, upper);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return value() > offArrow + 10; }, 5000));
+    QTest::mouseRelease(w, Qt::LeftButton, Qt::NoModifier, upper);
+    const int released = value();
+    EXPECT_FALSE(QTest::qWaitFor([&] { return value() != released; }, 600)) << "released, it stops";
+    // The lower arrow repeats down to Min and stops there.
+    QTest::mousePress(w, Qt::LeftButton, Qt::NoModifier, lower);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return value() == 0; }, 10000));
+    QTest::mouseRelease(w, Qt::LeftButton, Qt::NoModifier, lower);
+    EXPECT_EQ(box->Text(), AnsiString("0"));
+}
+
 TEST_F(TextControlsTest, UpAndDownInTheBoxStepAfterTheFormHasSeenThem) {
     A->SetKeyPreview(true);
     A->OnKeyDown = [](TObject*, Word& key, TShiftState) { events.push_back("form " + std::to_string(key)); };
