@@ -115,6 +115,10 @@ TEST_F(ScreenReaderTest, ListColumnsAreNamedAsTheHeaderShows) {
         const QList<QAccessibleInterface*> headers = table->cellAt(0, col)->tableCellInterface()->columnHeaderCells();
         ASSERT_EQ(headers.size(), 1) << col;
         EXPECT_EQ(headers[0]->text(QAccessible::Name), QString::fromUtf8(names[col])) << col;
+        // Qt makes the header cells afresh for each caller and leaves them to
+        // it: handed to its cache, they go with it.
+        for (QAccessibleInterface* header : headers)
+            QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(header));
     }
 }
 
