@@ -1,7 +1,6 @@
 #include "ui/MomentWatch.h"
 
 #include "core/Events.h"
-#include "core/Occurrence.h"
 #include "platform/SysUtils.h"
 #include "ui/Unit1.h"
 #include "ui/Unit2.h"
@@ -76,12 +75,7 @@ void MomentWatch::ShowEvent(std::uint64_t key) {
                 break;
             }
         }
-        DateParts start;
-        DecodeEventStart(f, *entry, start);
-        f.startParts = start;
-        f.currentOption = entry->option;
-        f.currentDuration = entry->duration;
-        ComputeOccurrence(f, *entry);
+        f.MakeEntryCurrent(*entry);
     }
     // As after the editor's 決定: the list goes, the main window comes back.
     Form5->Hide();

@@ -136,14 +136,18 @@ void TForm1::FormCreate(TObject* /*Sender*/) {
     if (!unreadable.IsEmpty()) Application->MessageBox(unreadable, "Vorn", MB_OK | MB_ICONWARNING);
     // A file without one readable event starts like a missing one.
     if (opened && eventCount > 0) {
-        DecodeEventStart(*this, events[0], startParts);
-        currentOption = events[0].option;
-        currentDuration = events[0].duration;
-        ComputeOccurrence(*this, events[0]);
+        MakeEntryCurrent(events[0]);
     } else {
         ShowDefaultEvent();
     }
     ApplySortRule();
+}
+
+void TForm1::MakeEntryCurrent(dat& entry) {
+    DecodeEventStart(*this, entry, startParts);
+    currentOption = entry.option;
+    currentDuration = entry.duration;
+    ComputeOccurrence(*this, entry);
 }
 
 void TForm1::ShowDefaultEvent() {

@@ -65,6 +65,10 @@ public:
     // The desktop notifications of the events' starts and ends.
     MomentWatch& Moments() const { return *moments_; }
 
+    // Makes the entry the current event, as start-up does with entry 0:
+    // its start, option and length, and its occurrence worked out.
+    void MakeEntryCurrent(dat& entry);
+
 private:
     void ShowDefaultEvent();
     void ApplySortRule();
