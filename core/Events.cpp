@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -40,14 +41,14 @@ namespace {
 // including the next separator, then end the text before the following one
 // unless this is the last field wanted (which keeps any later separators).
 // A missing separator drops or cuts nothing, so the remainder repeats.
-std::string Field(const std::string& text, char sep, int k, bool last) {
+std::string_view Field(std::string_view text, char sep, int k, bool last) {
     std::size_t begin = 0;
     for (int i = 1; i < k; ++i) {
         const std::size_t at = text.find(sep, begin);
         if (at != std::string::npos) begin = at + 1;
     }
-    const std::size_t end = last ? std::string::npos : text.find(sep, begin);
-    return text.substr(begin, end == std::string::npos ? std::string::npos : end - begin);
+    const std::size_t end = last ? std::string_view::npos : text.find(sep, begin);
+    return text.substr(begin, end == std::string_view::npos ? std::string_view::npos : end - begin);
 }
 
 }  // namespace
@@ -57,12 +58,12 @@ std::string Field(const std::string& text, char sep, int k, bool last) {
 void ParseEventLine(MainWindowState& /*form*/, dat& entry, int /*index*/) {
     std::string& line = entry.line.str();
     if (CountChar(line, ',') == 2) line += ", ,0";
-    entry.dateText = Field(line, ',', 1, false);
-    entry.timeText = Field(line, ',', 2, false);
-    entry.name = Field(line, ',', 3, false);
-    const std::string option = Field(line, ',', 4, false);
+    entry.dateText = std::string(Field(line, ',', 1, false));
+    entry.timeText = std::string(Field(line, ',', 2, false));
+    entry.name = std::string(Field(line, ',', 3, false));
+    const std::string_view option = Field(line, ',', 4, false);
     entry.option = option.empty() ? '\0' : option[0];
-    entry.duration = StrToInt(AnsiString(Field(line, ',', 5, true)));
+    entry.duration = StrToIntOf(Field(line, ',', 5, true));
 }
 
 namespace {
@@ -71,13 +72,13 @@ namespace {
 // of its integer, as the record's fields are 16-bit.
 void DecodeStartParts(const dat& entry, DateParts& parts) {
     const std::string& date = entry.dateText.str();
-    parts.year = static_cast<Word>(StrToInt(AnsiString(Field(date, '/', 1, false))));
-    parts.month = static_cast<Word>(StrToInt(AnsiString(Field(date, '/', 2, false))));
-    parts.day = static_cast<Word>(StrToInt(AnsiString(Field(date, '/', 3, true))));
+    parts.year = static_cast<Word>(StrToIntOf(Field(date, '/', 1, false)));
+    parts.month = static_cast<Word>(StrToIntOf(Field(date, '/', 2, false)));
+    parts.day = static_cast<Word>(StrToIntOf(Field(date, '/', 3, true)));
     const std::string& time = entry.timeText.str();
-    parts.hour = static_cast<Word>(StrToInt(AnsiString(Field(time, ':', 1, false))));
-    parts.minute = static_cast<Word>(StrToInt(AnsiString(Field(time, ':', 2, false))));
-    parts.second = static_cast<Word>(StrToInt(AnsiString(Field(time, ':', 3, true))));
+    parts.hour = static_cast<Word>(StrToIntOf(Field(time, ':', 1, false)));
+    parts.minute = static_cast<Word>(StrToIntOf(Field(time, ':', 2, false)));
+    parts.second = static_cast<Word>(StrToIntOf(Field(time, ':', 3, true)));
 }
 
 }  // namespace

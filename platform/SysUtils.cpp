@@ -574,8 +574,9 @@ AnsiString IntToStr(long long value) { return AnsiString(std::to_string(value));
 
 void ThrowNotAnInteger(const AnsiString& s) { throw EConvertError("'" + s + "' は整数ではありません"); }
 
-bool TryStrToInt(const AnsiString& s, int& out) {
-    const std::string& t = s.str();
+namespace {
+
+bool TryStrToIntOf(std::string_view t, int& out) {
     std::size_t i = 0;
     while (i < t.size() && (t[i] == ' ' || t[i] == '\t')) ++i;
     bool negative = false;
@@ -614,11 +615,17 @@ bool TryStrToInt(const AnsiString& s, int& out) {
     return true;
 }
 
-int StrToInt(const AnsiString& s) {
+}  // namespace
+
+bool TryStrToInt(const AnsiString& s, int& out) { return TryStrToIntOf(s.str(), out); }
+
+int StrToIntOf(std::string_view s) {
     int v;
-    if (!TryStrToInt(s, v)) ThrowNotAnInteger(s);
+    if (!TryStrToIntOf(s, v)) ThrowNotAnInteger(AnsiString(std::string(s)));
     return v;
 }
+
+int StrToInt(const AnsiString& s) { return StrToIntOf(s.str()); }
 
 int StrToIntDef(const AnsiString& s, int def) {
     int v;

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string_view>
 
 #include "System.h"
 
@@ -99,6 +100,8 @@ AnsiString IntToStr(long long value);
 int StrToInt(const AnsiString& s);
 int StrToIntDef(const AnsiString& s, int def);
 bool TryStrToInt(const AnsiString& s, int& out);
+// StrToInt of a piece of a longer text, read where it lies.
+int StrToIntOf(std::string_view s);
 
 // Raises EConvertError for a text that is not an integer, with the library's
 // message.
