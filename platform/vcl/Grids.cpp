@@ -56,6 +56,11 @@ public:
         AnsiString& cell = cells_[static_cast<std::size_t>(row * cols_ + col)];
         if (cell == text) return;
         cell = text;
+        // A view draws every cell afresh when it shows, so one that is not
+        // on the screen needs no word of each change (filling the list's 2,048
+        // cells at start-up would otherwise cost more than the rest of it).
+        auto* view = static_cast<const QWidget*>(QObject::parent());
+        if (!view->isVisible()) return;
         const QModelIndex at = index(row, col);
         emit dataChanged(at, at);
     }
