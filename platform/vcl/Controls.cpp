@@ -40,6 +40,11 @@ QFont ToQFont(const AnsiString& name, int height, bool bold) {
     // cell heights, which the pixel size approximates.
     if (height != 0) font.setPixelSize(height < 0 ? -height : height);
     font.setBold(bold);
+    // The IPA faces substitute glyphs only for vertical text and for
+    // combining marks, which no CP932 text holds, and position none: laid out
+    // without the shaper, every text looks the same (but see FontFor), and
+    // measuring and drawing it costs a fraction.
+    font.setStyleStrategy(QFont::PreferNoShaping);
     return font;
 }
 

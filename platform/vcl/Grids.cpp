@@ -33,7 +33,14 @@ public:
     int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : rows_; }
     int columnCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : cols_; }
     QVariant data(const QModelIndex& index, int role) const override {
-        if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::AccessibleTextRole)) return {};
+        if (!index.isValid()) return {};
+        if (role == Qt::FontRole) {
+            // Only the shaping differs from the view's font, and only for a
+            // text that needs it; the rest resolves to the view's.
+            const QFont font = FontFor(ToQt(Cell(index.column(), index.row())), QFont());
+            return font.resolveMask() ? QVariant(font) : QVariant();
+        }
+        if (role != Qt::DisplayRole && role != Qt::AccessibleTextRole) return {};
         return ToQt(Cell(index.column(), index.row()));
     }
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override {

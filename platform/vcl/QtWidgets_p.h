@@ -100,6 +100,14 @@ struct TextFit {
 };
 TextFit FitText(const QFont& font, const QString& text, qreal room, bool narrowBlanks);
 
+// The program's faces lay text out without the shaper, which changes nothing
+// in any text they draw and costs most of measuring and drawing it. They
+// draw no character of the private-use area (CP932's user-defined
+// characters), though, and without the shaper such a character is left out
+// altogether: `font` for a text that holds one is shaped, so that the
+// character shows as the empty box that marks one no face has.
+QFont FontFor(const QString& text, QFont font);
+
 // A label that draws a fitted caption as its runs of ink, and one narrower
 // than its caption cut with "…" (whole in its tooltip); its text (and its
 // accessible name) stay the caption.

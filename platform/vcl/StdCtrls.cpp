@@ -183,10 +183,14 @@ AnsiString TLabel::Caption() const { return FromQt(label()->text()); }
 void TLabel::SetCaption(const AnsiString& caption) {
     const QString text = ToQt(caption);
     if (text == label()->text()) return;
+    const bool reshaped = FontFor(text, label()->font()) != FontFor(label()->text(), label()->font());
     label()->setText(text);
     label()->NameIt();
+    if (reshaped) ShowFont();
     Fit();
 }
+
+void TLabel::ShowFont() { widget_->setFont(FontFor(label()->text(), ToQFont(font_.Name, font_.Height, font_.Bold))); }
 
 TWinControl* TLabel::FocusControl() const { return dynamic_cast<TWinControl*>(TControl::FromWidget(label()->Names())); }
 
@@ -338,8 +342,8 @@ void TEdit::FocusGiven() { edit()->selectAll(); }
 // a date that fills a box there would lose its last digits here: it is set
 // a little closer together instead, so that all of it shows.
 void TEdit::FitText() {
-    const QFont usual = ToQFont(font_.Name, font_.Height, font_.Bold);
     const QString text = edit()->text();
+    const QFont usual = FontFor(text, ToQFont(font_.Name, font_.Height, font_.Bold));
     const int room = Width() - 2 * EditTextLeft() - 1;
     QFont font = usual;
     if (!text.isEmpty() && room > 0 && !NeedsLayout(text) && QFontMetricsF(usual).horizontalAdvance(text) > room) {

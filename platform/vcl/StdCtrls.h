@@ -48,6 +48,7 @@ public:
     void SetFocusControl(TWinControl* control);
 
 protected:
+    void ShowFont() override;
     void TextMetricsChanged() override { Fit(); }
     void ParentClientResized() override { Fit(); }
     void NeighbourPlaced() override;

@@ -30,6 +30,13 @@ bool NeedsLayout(const QString& text) {
     return false;
 }
 
+QFont FontFor(const QString& text, QFont font) {
+    const auto privateUse = [](QChar c) { return c.unicode() >= 0xE000 && c.unicode() <= 0xF8FF; };
+    if (std::any_of(text.begin(), text.end(), privateUse))
+        font.setStyleStrategy(QFont::StyleStrategy(font.styleStrategy() & ~QFont::PreferNoShaping));
+    return font;
+}
+
 TextFit FitText(const QFont& font, const QString& text, qreal room, bool narrowBlanks) {
     TextFit fit;
     fit.font = font;
