@@ -149,10 +149,15 @@ struct OptionCase {
     char parsed;
 };
 
+// clang-format off
 const OptionCase kOptions[] = {
-    {"lower_y", "y", false, "Y", 'Y'}, {"space", " ", false, " ", ' '}, {"two_letters", "ym", false, "YM", 'Y'},
-    {"unknown", "x", true, "", 0},     {"empty", "", true, "", 0},
+    {"lower_y",     "y",  false, "Y",  'Y'},
+    {"space",       " ",  false, " ",  ' '},
+    {"two_letters", "ym", false, "YM", 'Y'},
+    {"unknown",     "x",  true,  "",   0},
+    {"empty",       "",   true,  "",   0},
 };
+// clang-format on
 
 class EditorOptions : public EditorTest, public testing::WithParamInterface<OptionCase> {};
 

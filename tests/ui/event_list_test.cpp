@@ -31,13 +31,19 @@ struct ButtonRuleCase {
     const char* buttons;  // ↑ ↓ 決定 削除 ソート
 };
 
+// clang-format off
 const ButtonRuleCase kButtonRules[] = {
-    {"empty_table", 0, 0, false, "00000"},     {"empty_table_sort_flag", 0, 0, true, "00000"},
-    {"one_entry", 1, 0, true, "00110"},        {"first_of_three", 3, 0, false, "01110"},
-    {"middle_of_three", 3, 1, false, "11110"}, {"last_of_three", 3, 2, false, "10110"},
-    {"blank_row_below", 3, 3, false, "00000"}, {"blank_row_far_below", 3, 40, false, "00000"},
-    {"sort_needed", 3, 1, true, "11111"},
+    {"empty_table",           0, 0,  false, "00000"},
+    {"empty_table_sort_flag", 0, 0,  true,  "00000"},
+    {"one_entry",             1, 0,  true,  "00110"},
+    {"first_of_three",        3, 0,  false, "01110"},
+    {"middle_of_three",       3, 1,  false, "11110"},
+    {"last_of_three",         3, 2,  false, "10110"},
+    {"blank_row_below",       3, 3,  false, "00000"},
+    {"blank_row_far_below",   3, 40, false, "00000"},
+    {"sort_needed",           3, 1,  true,  "11111"},
 };
+// clang-format on
 
 class ListButtonRules : public EventsTest, public testing::WithParamInterface<ButtonRuleCase> {};
 

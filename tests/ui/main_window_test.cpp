@@ -58,12 +58,17 @@ TEST_F(MainWindowTest, UnitLinesShareOneRightEdge) {
         const char* caption;
         int left;
     };
+    // clang-format off
     const Line lines[] = {
-        {Form1->Label4, u8"129,600.0000  秒 ", 121}, {Form1->Label5, u8"2,160.0000  分 ", 135},
-        {Form1->Label6, u8"36.0000 時間", 156},      {Form1->Label7, u8"1.5000  日 ", 163},
-        {Form1->Label8, u8"0.2143 週間", 163},       {Form1->Label9, u8"0.0493  月 ", 163},
-        {Form1->Label10, u8"0.0041  年 ", 163},
+        {Form1->Label4,  u8"129,600.0000  秒 ", 121},
+        {Form1->Label5,  u8"2,160.0000  分 ",   135},
+        {Form1->Label6,  u8"36.0000 時間",      156},
+        {Form1->Label7,  u8"1.5000  日 ",       163},
+        {Form1->Label8,  u8"0.2143 週間",       163},
+        {Form1->Label9,  u8"0.0493  月 ",       163},
+        {Form1->Label10, u8"0.0041  年 ",       163},
     };
+    // clang-format on
     for (const Line& l : lines) {
         EXPECT_EQ(Utf8(l.label->Caption()), l.caption);
         EXPECT_EQ(l.label->Left(), l.left) << l.caption;
