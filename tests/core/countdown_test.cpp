@@ -56,11 +56,16 @@ struct NameCase {
     const char* shown;
 };
 
+// clang-format off
 const NameCase kNameCases[] = {
-    {"anniversary_age", 'B', 34, "N（満34歳）"}, {"yearly_ordinal", 'Y', 24, "25回目のN"},
-    {"daily_ordinal", 'D', 1, "2回目のN"},       {"none_stepped", 'Y', 0, "N"},
-    {"one_off_running", ' ', -1, "N"},           {"largest_count", 'M', INT_MAX, "2147483648回目のN"},
+    {"anniversary_age", 'B', 34,      "N（満34歳）"},
+    {"yearly_ordinal",  'Y', 24,      "25回目のN"},
+    {"daily_ordinal",   'D', 1,       "2回目のN"},
+    {"none_stepped",    'Y', 0,       "N"},
+    {"one_off_running", ' ', -1,      "N"},
+    {"largest_count",   'M', INT_MAX, "2147483648回目のN"},
 };
+// clang-format on
 
 class NameWithCountTest : public testing::TestWithParam<NameCase> {};
 

@@ -162,11 +162,17 @@ struct SortKeyCase {
     int key;
 };
 
+// clang-format off
 const SortKeyCase kSortKeyCases[] = {
-    {"positive", 2.519, 251},          {"binary_just_below", 2.51, 250},  // 250.999... in binary
-    {"below_one_hundredth", 0.009, 0}, {"negative_toward_zero", -0.019, -1}, {"negative", -2.519, -251},
-    {"clamped_high", 1e12, INT_MAX},   {"clamped_low", -1e12, INT_MIN},
+    {"positive",             2.519,  251},
+    {"binary_just_below",    2.51,   250},  // 250.999... in binary
+    {"below_one_hundredth",  0.009,  0},
+    {"negative_toward_zero", -0.019, -1},
+    {"negative",             -2.519, -251},
+    {"clamped_high",         1e12,   INT_MAX},
+    {"clamped_low",          -1e12,  INT_MIN},
 };
+// clang-format on
 
 class SortKeyTest : public SettingsTest, public testing::WithParamInterface<SortKeyCase> {};
 

@@ -16,13 +16,23 @@ TEST(Encoding, LiteralsAreCompiledToCp932) {
 TEST(Encoding, LeadBytesOfCompiledText) {
     // Double-byte characters from both lead ranges (熙 is 0xEA 0xA4);
     // half-width kana, which lie between them, and ASCII stand alone.
+    // clang-format off
     const struct {
         const char* text;
         bool lead;
     } cases[] = {
-        {"　", true}, {"ー", true}, {"漢", true}, {"熙", true}, {"①", true},
-        {"ｶ", false}, {"｡", false}, {"ﾟ", false}, {"a", false}, {"~", false},
+        {"　", true},
+        {"ー", true},
+        {"漢", true},
+        {"熙", true},
+        {"①",  true},
+        {"ｶ",  false},
+        {"｡",  false},
+        {"ﾟ",  false},
+        {"a",  false},
+        {"~",  false},
     };
+    // clang-format on
     for (const auto& c : cases)
         EXPECT_EQ(IsCp932LeadByte(static_cast<unsigned char>(AnsiString(c.text).str()[0])), c.lead) << c.text;
 }

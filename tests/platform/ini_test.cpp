@@ -60,15 +60,23 @@ struct IntegerValueCase {
     int expected;  // -7: the default, the value is no integer
 };
 
+// clang-format off
 const IntegerValueCase kIntegerValueCases[] = {
-    {"hex_lower", "0x64", 100},        {"hex_upper_prefix", "0X1f", 31},
-    {"hex_without_digits", "0x", -7},  {"letters", "abc", -7},
-    {"blanks_around", " 12 ", 12},     {"negative", "-5", -5},
-    {"double_quoted", "\"42\"", 42},   {"single_quoted", "'8'", 8},
-    {"mismatched_quotes", "\"9'", -7}, {"empty", "", -7},
-    {"trailing_letters", "12abc", -7}, {"bad_hex_digit", "0x1G", -7},
-    {"too_large", "99999999999", -7},
+    {"hex_lower",          "0x64",        100},
+    {"hex_upper_prefix",   "0X1f",        31},
+    {"hex_without_digits", "0x",          -7},
+    {"letters",            "abc",         -7},
+    {"blanks_around",      " 12 ",        12},
+    {"negative",           "-5",          -5},
+    {"double_quoted",      "\"42\"",      42},
+    {"single_quoted",      "'8'",         8},
+    {"mismatched_quotes",  "\"9'",        -7},
+    {"empty",              "",            -7},
+    {"trailing_letters",   "12abc",       -7},
+    {"bad_hex_digit",      "0x1G",        -7},
+    {"too_large",          "99999999999", -7},
 };
+// clang-format on
 
 class IniIntegerValueTest : public IniTest, public testing::WithParamInterface<IntegerValueCase> {};
 

@@ -69,16 +69,26 @@ struct DateCase {
     bool exists;
 };
 
+// clang-format off
 const DateCase kDateCases[] = {
-    {"leap_day_2000", {2000, 2, 29}, true}, {"leap_day_2024", {2024, 2, 29}, true},
-    {"leap_day_1600", {1600, 2, 29}, true}, {"first_day", {1, 1, 1}, true},
-    {"last_day", {9999, 12, 31}, true},     {"april_30", {2023, 4, 30}, true},
-    {"feb29_1999", {1999, 2, 29}, false},   {"feb29_1900", {1900, 2, 29}, false},
-    {"feb29_2100", {2100, 2, 29}, false},   {"month_0", {2000, 0, 1}, false},
-    {"month_13", {2000, 13, 1}, false},     {"day_0", {2000, 1, 0}, false},
-    {"day_32", {2000, 1, 32}, false},       {"april_31", {2023, 4, 31}, false},
-    {"year_0", {0, 1, 1}, false},           {"year_10000", {10000, 1, 1}, false},
+    {"leap_day_2000", {2000, 2, 29},  true},
+    {"leap_day_2024", {2024, 2, 29},  true},
+    {"leap_day_1600", {1600, 2, 29},  true},
+    {"first_day",     {1, 1, 1},      true},
+    {"last_day",      {9999, 12, 31}, true},
+    {"april_30",      {2023, 4, 30},  true},
+    {"feb29_1999",    {1999, 2, 29},  false},
+    {"feb29_1900",    {1900, 2, 29},  false},
+    {"feb29_2100",    {2100, 2, 29},  false},
+    {"month_0",       {2000, 0, 1},   false},
+    {"month_13",      {2000, 13, 1},  false},
+    {"day_0",         {2000, 1, 0},   false},
+    {"day_32",        {2000, 1, 32},  false},
+    {"april_31",      {2023, 4, 31},  false},
+    {"year_0",        {0, 1, 1},      false},
+    {"year_10000",    {10000, 1, 1},  false},
 };
+// clang-format on
 
 class EncodeDateExists : public testing::TestWithParam<DateCase> {};
 

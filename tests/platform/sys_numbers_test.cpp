@@ -95,18 +95,25 @@ TEST_F(NumberTest, FloatToStrFUsesTheRegionalSeparators) {
 }
 
 TEST_F(NumberTest, FloatToStrFOtherFormats) {
+    // clang-format off
     const struct {
         long double value;
         TFloatFormat format;
         int precision, digits;
         const char* expected;
     } cases[] = {
-        {129600, ffFixed, 15, 4, "129600.0000"}, {-0.00004, ffFixed, 15, 4, "0.0000"},
-        {1234.5, ffExponent, 4, 2, "1.235E+03"}, {-0.000123, ffExponent, 3, 0, "-1.23E-4"},
-        {0.5, ffGeneral, 15, 0, "0.5"},          {1234.5, ffGeneral, 15, 0, "1234.5"},
-        {1e20L, ffGeneral, 15, 0, "1E+20"},      {0.000001L, ffGeneral, 15, 0, "1E-06"},
-        {NAN, ffNumber, 15, 4, "NAN"},           {-INFINITY, ffNumber, 15, 4, "-INF"},
+        {129600,    ffFixed,    15, 4, "129600.0000"},
+        {-0.00004,  ffFixed,    15, 4, "0.0000"},
+        {1234.5,    ffExponent, 4,  2, "1.235E+03"},
+        {-0.000123, ffExponent, 3,  0, "-1.23E-4"},
+        {0.5,       ffGeneral,  15, 0, "0.5"},
+        {1234.5,    ffGeneral,  15, 0, "1234.5"},
+        {1e20L,     ffGeneral,  15, 0, "1E+20"},
+        {0.000001L, ffGeneral,  15, 0, "1E-06"},
+        {NAN,       ffNumber,   15, 4, "NAN"},
+        {-INFINITY, ffNumber,   15, 4, "-INF"},
     };
+    // clang-format on
     for (const auto& c : cases)
         EXPECT_EQ(FloatToStrF(c.value, c.format, c.precision, c.digits).str(), c.expected) << c.expected;
 }

@@ -198,10 +198,16 @@ TEST_F(WinApiTest, WholeFileReadRefusesWhatIsNoRegularFile) {
         bool ok;
         bool hasBytes;
     };
+    // clang-format off
     const Case cases[] = {
-        {"fifo", false, false}, {"zero", false, false},  {"to-fifo", false, false},
-        {"huge", false, false}, {"largest", true, true}, {"dangling", true, false},
+        {"fifo",     false, false},
+        {"zero",     false, false},
+        {"to-fifo",  false, false},
+        {"huge",     false, false},
+        {"largest",  true,  true},
+        {"dangling", true,  false},
     };
+    // clang-format on
     for (const Case& c : cases) {
         const FileBytes read = ReadWholeFile(work_ + "/" + c.name);
         EXPECT_EQ(read.status.Ok(), c.ok) << c.name;

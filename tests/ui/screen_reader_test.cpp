@@ -28,11 +28,15 @@ TEST_F(ScreenReaderTest, WindowsAreFramesAndDialogs) {
         TForm* form;
         QAccessible::Role role;
     };
+    // clang-format off
     const Case cases[] = {
-        {"main window", Form1, QAccessible::Window},  {"editor", Form2, QAccessible::Dialog},
-        {"list", Form3, QAccessible::Window},         {"settings", Form4, QAccessible::Dialog},
+        {"main window",  Form1, QAccessible::Window},
+        {"editor",       Form2, QAccessible::Dialog},
+        {"list",         Form3, QAccessible::Window},
+        {"settings",     Form4, QAccessible::Dialog},
         {"confirmation", Form5, QAccessible::Dialog},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         QAccessibleInterface* iface = Accessible(c.form);
