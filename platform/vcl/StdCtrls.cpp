@@ -513,22 +513,31 @@ void TGroupBox::SetCaption(const AnsiString& caption) {
 
 // ---- TStrings ---------------------------------------------------------------
 
+int TStrings::Count() const { return owner_->combo()->count(); }
+
+AnsiString TStrings::operator[](int i) const { return FromQt(owner_->combo()->itemText(i)); }
+
 int TStrings::Add(const AnsiString& s) {
-    items_.push_back(s);
-    if (OnChanged) OnChanged();
-    return Count() - 1;
+    QComboBox* const box = owner_->combo();
+    // An empty box would take its first item for its text.
+    const QString text = box->currentText();
+    QSignalBlocker block(box);
+    box->addItem(ToQt(s));
+    owner_->ShowText(text);
+    return box->count() - 1;
 }
 
 void TStrings::Clear() {
-    if (items_.empty()) return;
-    items_.clear();
-    if (OnChanged) OnChanged();
+    QComboBox* const box = owner_->combo();
+    if (box->count() == 0) return;
+    const QString text = box->currentText();
+    QSignalBlocker block(box);
+    box->clear();
+    owner_->ShowText(text);
 }
 
 int TStrings::IndexOf(const AnsiString& s) const {
-    for (std::size_t i = 0; i < items_.size(); ++i)
-        if (items_[i] == s) return static_cast<int>(i);
-    return -1;
+    return owner_->combo()->findText(ToQt(s), Qt::MatchExactly | Qt::MatchCaseSensitive);
 }
 
 // ---- TComboBox --------------------------------------------------------------
@@ -546,7 +555,6 @@ TComboBox::TComboBox(TWinControl* parent) : TWinControl(parent) {
     // through the edit line's text; code's own changes are blocked.
     QObject::connect(box, &QComboBox::editTextChanged, [this](const QString& text) { UserEdited(text); });
     Attach(box);
-    items_.OnChanged = [this] { ApplyItems(); };
 }
 
 TComboBox::~TComboBox() = default;
@@ -560,16 +568,6 @@ char32_t TComboBox::UnrepresentableChar() const { return FirstUnrepresentable(co
 int TComboBox::MaxLength() const { return guard_->maxBytes; }
 
 void TComboBox::SetMaxLength(int bytes) { guard_->maxBytes = std::max(0, bytes); }
-
-// The list's items are the program's; Qt's list shows them.
-void TComboBox::ApplyItems() {
-    QComboBox* const box = combo();
-    const QString text = box->currentText();
-    QSignalBlocker block(box);
-    box->clear();
-    for (int i = 0; i < items_.Count(); ++i) box->addItem(ToQt(items_[i]));
-    ShowText(text);
-}
 
 void TComboBox::ShowText(const QString& text) {
     QComboBox* const box = combo();

@@ -107,23 +107,24 @@ private:
     std::u16string accepted_;
 };
 
-// A list of texts (the items of a combo box). Changes reach the control at
-// once.
+class TComboBox;
+
+// The items of a combo box, read from and written to its list. Changing them
+// leaves the box's text as it stands.
 class TStrings {
 public:
-    int Count() const { return static_cast<int>(items_.size()); }
-    const AnsiString& operator[](int i) const { return items_[static_cast<std::size_t>(i)]; }
-    const AnsiString& Strings(int i) const { return (*this)[i]; }
+    int Count() const;
+    AnsiString operator[](int i) const;
+    AnsiString Strings(int i) const { return (*this)[i]; }
     // The index of the added item.
     int Add(const AnsiString& s);
     void Clear();
     int IndexOf(const AnsiString& s) const;
 
-    // For the owning control.
-    std::function<void()> OnChanged;
-
 private:
-    std::vector<AnsiString> items_;
+    friend class TComboBox;
+    explicit TStrings(TComboBox* owner) : owner_(owner) {}
+    TComboBox* owner_;
 };
 
 // An editable drop-down box (the library's csDropDown style): the user may
@@ -152,12 +153,12 @@ public:
     TNotifyEvent OnChange;
 
 private:
+    friend class TStrings;
     QComboBox* combo() const;
-    void ApplyItems();
     void ShowText(const class QString& text);
     void UserEdited(const class QString& text);
 
-    TStrings items_;
+    TStrings items_{this};
     int itemHeight_ = 13;
     std::u16string accepted_;  // as TEdit's
     vcl_qt::TextGuard* guard_ = nullptr;
