@@ -5,8 +5,8 @@
 //   bare_qt_window --japanese   a label of Japanese text in IPAPGothic, the
 //                               face vorn's forms draw with: the fair floor
 //                               for a Japanese interface, since loading a CJK
-//                               face and shaping its text costs what vorn
-//                               cannot avoid either
+//                               face costs what vorn cannot avoid either (its
+//                               text is laid out as Qt lays out any text)
 //   bare_qt_window --clock      the Japanese label, its text set anew every
 //                               second to the time of day: the least a Qt
 //                               window that shows the time each second costs
