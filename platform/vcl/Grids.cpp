@@ -37,8 +37,8 @@ public:
         if (role == Qt::FontRole) {
             // Only the shaping differs from the view's font, and only for a
             // text that needs it; the rest resolves to the view's.
-            const QFont font = FontFor(ToQt(Cell(index.column(), index.row())), QFont());
-            return font.resolveMask() ? QVariant(font) : QVariant();
+            const QString text = ToQt(Cell(index.column(), index.row()));
+            return NeedsShaper(text) ? QVariant(FontFor(text, QFont())) : QVariant();
         }
         if (role != Qt::DisplayRole && role != Qt::AccessibleTextRole) return {};
         return ToQt(Cell(index.column(), index.row()));

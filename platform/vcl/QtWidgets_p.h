@@ -106,6 +106,7 @@ TextFit FitText(const QFont& font, const QString& text, qreal room, bool narrowB
 // characters), though, and without the shaper such a character is left out
 // altogether: `font` for a text that holds one is shaped, so that the
 // character shows as the empty box that marks one no face has.
+bool NeedsShaper(const QString& text);
 QFont FontFor(const QString& text, QFont font);
 
 // A label that draws a fitted caption as its runs of ink, and one narrower

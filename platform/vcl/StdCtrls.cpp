@@ -183,7 +183,7 @@ AnsiString TLabel::Caption() const { return FromQt(label()->text()); }
 void TLabel::SetCaption(const AnsiString& caption) {
     const QString text = ToQt(caption);
     if (text == label()->text()) return;
-    const bool reshaped = FontFor(text, label()->font()) != FontFor(label()->text(), label()->font());
+    const bool reshaped = NeedsShaper(text) != NeedsShaper(label()->text());
     label()->setText(text);
     label()->NameIt();
     if (reshaped) ShowFont();

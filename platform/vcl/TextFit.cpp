@@ -30,10 +30,13 @@ bool NeedsLayout(const QString& text) {
     return false;
 }
 
+bool NeedsShaper(const QString& text) {
+    return std::any_of(text.begin(), text.end(),
+                       [](QChar c) { return c.unicode() >= 0xE000 && c.unicode() <= 0xF8FF; });
+}
+
 QFont FontFor(const QString& text, QFont font) {
-    const auto privateUse = [](QChar c) { return c.unicode() >= 0xE000 && c.unicode() <= 0xF8FF; };
-    if (std::any_of(text.begin(), text.end(), privateUse))
-        font.setStyleStrategy(QFont::StyleStrategy(font.styleStrategy() & ~QFont::PreferNoShaping));
+    if (NeedsShaper(text)) font.setStyleStrategy(QFont::StyleStrategy(font.styleStrategy() & ~QFont::PreferNoShaping));
     return font;
 }
 
